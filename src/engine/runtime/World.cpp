@@ -1,0 +1,326 @@
+// The frame loop and the world's per-frame lists.
+// Read RunFrame top to bottom to know the order of everything in a frame.
+#include "engine/runtime/World.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr double kDueEpsilon = 1e-6;  // see RoutineScheduler: sums of frame times land a hair short
+}
+
+const char* FramePhaseName(FramePhase p) {
+    switch (p) {
+        case FramePhase::Input: return "Input";
+        case FramePhase::FixedUpdate: return "FixedUpdate";
+        case FramePhase::Update: return "Update";
+        case FramePhase::RoutinesAndCalls: return "RoutinesAndCalls";
+        case FramePhase::Tweens: return "Tweens";
+        case FramePhase::Animation: return "Animation";
+        case FramePhase::LateUpdate: return "LateUpdate";
+        case FramePhase::Render: return "Render";
+        case FramePhase::Destroy: return "Destroy";
+    }
+    return "?";
+}
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::World()
+    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)), active_(std::make_unique<Scene>("Untitled", -1)) {
+    persistent_->live_ = true;
+    active_->live_ = true;
+}
+
+void World::RunFrame(float dt) {
+    inFrame_ = true;
+    Time::BeginFrame(dt);
+
+    Phase(FramePhase::Input);
+    for (WorldSystem* s : systems_) s->OnInput();
+
+    Phase(FramePhase::FixedUpdate);
+    RunFixedSteps();
+
+    Phase(FramePhase::Update);
+    RunStartPass();
+    RunUpdates();
+
+    Phase(FramePhase::RoutinesAndCalls);
+    RunDelayedCalls();
+    routines_.Step();
+
+    Phase(FramePhase::Tweens);
+    tweens_.Step(Time::deltaTime());
+
+    Phase(FramePhase::Animation);
+    for (WorldSystem* s : systems_) s->OnAnimate(Time::deltaTime());
+
+    Phase(FramePhase::LateUpdate);
+    RunLateUpdates();
+
+    Phase(FramePhase::Render);
+    for (WorldSystem* s : systems_) s->OnRender();
+
+    // Last, so every callback of the frame saw the objects it was handed.
+    Phase(FramePhase::Destroy);
+    RunDestroyPass();
+    ApplySceneChange();
+    CompactLists();
+    inFrame_ = false;
+}
+
+void World::RunFixedSteps() {
+    const float frameDt = Time::deltaTime();
+    const float step = Time::fixedDeltaTime();
+    fixedAccumulator_ += frameDt;
+    int steps = 0;
+    Time::OverrideDelta(step);
+    while (fixedAccumulator_ + kDueEpsilon >= step) {
+        if (steps == maxFixedSteps_) {
+            fixedAccumulator_ = 0.0;  // a very long frame: drop the rest rather than spiral
+            break;
+        }
+        RunStartPass();
+        const size_t n = fixedUpdaters_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = fixedUpdaters_[i].Get();
+            if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (WorldSystem* s : systems_) s->OnPhysicsStep(step);
+        fixedAccumulator_ -= step;
+        ++steps;
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+    Time::OverrideDelta(frameDt);
+}
+
+void World::RunStartPass() {
+    // Start may create components whose own Start must still run before their
+    // first Update, so keep going until nothing new was added.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].Get();
+        if (!c || c->started_) {
+            pendingStart_[i].Reset();
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) continue;  // stays pending until enabled again
+        c->started_ = true;
+        pendingStart_[i].Reset();
+        if (c->type().hasStart) c->Start();
+    }
+    std::erase_if(pendingStart_, [](const Handle<Component>& h) { return h.IsNull(); });
+}
+
+void World::RunUpdates() {
+    const size_t n = updaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = updaters_[i].Get();
+        if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::RunLateUpdates() {
+    const size_t n = lateUpdaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = lateUpdaters_[i].Get();
+        if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void World::RunDelayedCalls() {
+    const double now = Time::time();
+    const size_t n = delayedCalls_.size();  // calls scheduled during the pass wait
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        DelayedCall d = delayedCalls_[i];  // a copy: the call may append and reallocate
+        if (d.cancelled) {
+            any = true;
+            continue;
+        }
+        Component* c = d.owner.Get();
+        if (!c) {
+            delayedCalls_[i].cancelled = any = true;
+            continue;
+        }
+        if (now + kDueEpsilon < d.due) continue;
+        if (d.repeat > 0.0f) {
+            delayedCalls_[i].due = d.due + d.repeat;
+        } else {
+            delayedCalls_[i].cancelled = any = true;
+        }
+        d.op->invoke(*d.op, *c, Arg{});
+    }
+    if (any) std::erase_if(delayedCalls_, [](const DelayedCall& d) { return d.cancelled; });
+}
+
+void World::OnComponentEnabled(Component& c) {
+    if (c.listed_) return;
+    c.listed_ = true;
+    const TypeInfo& t = c.type();
+    pendingStart_.emplace_back(&c);
+    if (t.hasUpdate) updaters_.emplace_back(&c);
+    if (t.hasLateUpdate) lateUpdaters_.emplace_back(&c);
+    if (t.hasFixedUpdate) fixedUpdaters_.emplace_back(&c);
+}
+
+void World::AddSystem(WorldSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+
+// ---- destruction ----
+
+void World::ScheduleDestroy(GameObject& go, float delay) {
+    destroyQueue_.push_back({&go, nullptr, Time::time() + std::max(0.0f, delay)});
+    if (!inFrame_ && delay <= 0.0f) RunDestroyPass();
+}
+
+void World::ScheduleDestroy(Component& c, float delay) {
+    destroyQueue_.push_back({nullptr, &c, Time::time() + std::max(0.0f, delay)});
+    if (!inFrame_ && delay <= 0.0f) RunDestroyPass();
+}
+
+void World::RunDestroyPass() {
+    // The frame ends at time + deltaTime: whatever falls due by then goes now.
+    const double frameEnd = Time::time() + Time::deltaTime();
+    for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : destroyQueue_) (p.due <= frameEnd + kDueEpsilon ? due : later).push_back(p);
+        if (due.empty()) break;
+        destroyQueue_ = std::move(later);
+        for (auto& p : due) {
+            if (GameObject* g = p.object.Get()) {
+                DestroyNow(*g);
+            } else if (Component* c = p.component.Get()) {
+                DestroyNow(*c);
+            }
+        }
+    }
+    persistent_->Compact();
+    active_->Compact();
+}
+
+void World::DestroyNow(GameObject& root) {
+    if (root.destroyPending_) return;
+    std::vector<GameObject*> tree{&root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (GameObject* k : tree[i]->transform_.children_) tree.push_back(k);
+    for (GameObject* g : tree) {
+        g->destroyPending_ = true;
+        for (auto& c : g->components_) c->destroyPending_ = true;
+    }
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i) lifecycle::Disable(*g->components_[i]);
+    for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (c.awoken_) c.OnDestroy();
+            routines_.StopAll(c);
+        }
+    if (Transform* p = root.transform_.parent()) std::erase(p->children_, &root);
+    root.transform_.parent_ = nullptr;
+    Scene* scene = root.scene_;
+    // Children first, so no object is freed while a descendant still points at it.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        std::unique_ptr<GameObject> owned = scene ? scene->Release(*it) : nullptr;
+        owned.reset();
+    }
+    listsDirty_ = true;
+}
+
+void World::DestroyNow(Component& c) {
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    lifecycle::Disable(c);
+    if (c.awoken_) c.OnDestroy();
+    routines_.StopAll(c);
+    auto& comps = c.gameObject_->components_;
+    for (auto it = comps.begin(); it != comps.end(); ++it) {
+        if (it->get() == &c) {
+            comps.erase(it);
+            break;
+        }
+    }
+    listsDirty_ = true;
+}
+
+void World::CompactLists() {
+    if (!listsDirty_) return;
+    auto dead = [](const Handle<Component>& h) { return !h; };
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
+    std::erase_if(fixedUpdaters_, dead);
+    std::erase_if(pendingStart_, dead);
+    listsDirty_ = false;
+}
+
+// ---- scenes ----
+
+void World::GoLive(Scene& scene) {
+    scene.live_ = true;
+    for (GameObject* r : scene.RootObjects()) {
+        Handle<GameObject> h(r);
+        if (h) r->WakeTree();
+    }
+}
+
+void World::EndScene(Scene& scene) {
+    for (GameObject* r : scene.RootObjects()) {
+        Handle<GameObject> h(r);
+        if (h) DestroyNow(*r);
+    }
+    scene.Compact();
+    scene.live_ = false;
+}
+
+void World::ReplaceActiveScene(std::unique_ptr<Scene> next) {
+    if (!next) return;
+    pendingScene_ = std::move(next);
+    if (!inFrame_) ApplySceneChange();
+}
+
+void World::ApplySceneChange() {
+    if (!pendingScene_) return;
+    for (WorldSystem* s : systems_) s->OnSceneUnloading(*active_);
+    EndScene(*active_);
+    // Stray delayed destroys of the old scene's objects are moot now.
+    std::erase_if(destroyQueue_, [](const PendingDestroy& p) { return !p.object && !p.component; });
+    active_ = std::move(pendingScene_);
+    GoLive(*active_);
+    CompactLists();
+    for (WorldSystem* s : systems_) s->OnSceneLoaded(*active_);
+    if (sceneLoadedObserver_) sceneLoadedObserver_(*active_);
+}
+
+void World::Reset() {
+    EndScene(*active_);
+    EndScene(*persistent_);
+    pendingScene_.reset();
+    destroyQueue_.clear();
+    delayedCalls_.clear();
+    routines_.Clear();
+    tweens_.Clear();
+    pendingStart_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    fixedUpdaters_.clear();
+    fixedAccumulator_ = 0.0;
+    active_ = std::make_unique<Scene>("Untitled", -1);
+    active_->live_ = true;
+    persistent_->live_ = true;
+    phaseObserver_ = nullptr;
+    sceneLoadedObserver_ = nullptr;
+    listsDirty_ = false;
+}
+
+}  // namespace engine

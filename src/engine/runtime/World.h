@@ -1,0 +1,130 @@
+// The running world: its scenes, the per-frame lists and the frame loop.
+// One world per process; the frame is one short function of named phases (RunFrame).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/RoutineScheduler.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Tween.h"
+
+namespace engine {
+
+// The phases of a frame, in the order RunFrame runs them.
+enum class FramePhase {
+    Input,
+    FixedUpdate,     // 0..n times: components, then the physics step and its events
+    Update,          // Start of new components first, then Update
+    RoutinesAndCalls,
+    Tweens,
+    Animation,
+    LateUpdate,
+    Render,
+    Destroy,         // end-of-frame destruction, then any pending scene change
+};
+const char* FramePhaseName(FramePhase p);
+
+// Engine services (input, physics, animation, drawing, audio) plug into the
+// frame at their phase.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnInput() {}
+    virtual void OnPhysicsStep(float /*fixedDt*/) {}
+    virtual void OnAnimate(float /*dt*/) {}
+    virtual void OnRender() {}
+    // Called when the active scene is about to be torn down / after a new one went live.
+    virtual void OnSceneUnloading(Scene&) {}
+    virtual void OnSceneLoaded(Scene&) {}
+};
+
+class World {
+public:
+    static World& Get();
+
+    // ---- scenes ----
+    Scene& ActiveScene() { return *active_; }
+    Scene& PersistentScene() { return *persistent_; }
+    // Replaces the active scene at the end of the current frame (or now, when
+    // no frame is running). Objects kept with DontDestroyOnLoad stay.
+    void ReplaceActiveScene(std::unique_ptr<Scene> next);
+    bool HasPendingSceneChange() const { return static_cast<bool>(pendingScene_); }
+    // Ends every scene and clears all lists (tests; process shutdown).
+    void Reset();
+
+    // ---- the frame ----
+    // Runs one frame of `dt` seconds.
+    void RunFrame(float dt);
+    bool InFrame() const { return inFrame_; }
+    void AddSystem(WorldSystem* system);
+    void RemoveSystem(WorldSystem* system);
+    // Tests pin the phase order with this.
+    void SetPhaseObserver(std::function<void(FramePhase)> observer) { phaseObserver_ = std::move(observer); }
+    // Called after a scene went live (name, build index).
+    void SetSceneLoadedObserver(std::function<void(Scene&)> o) { sceneLoadedObserver_ = std::move(o); }
+    // Most physics steps one frame may run; the rest of a long frame is dropped.
+    void setMaxFixedStepsPerFrame(int n) { maxFixedSteps_ = n < 1 ? 1 : n; }
+
+    RoutineScheduler& routines() { return routines_; }
+    TweenRunner& tweens() { return tweens_; }
+
+    // ---- used by GameObject / Component ----
+    void OnComponentEnabled(Component& c);
+    void ScheduleDestroy(GameObject& go, float delay);
+    void ScheduleDestroy(Component& c, float delay);
+    struct DelayedCall {
+        Handle<Component> owner;
+        const OpInfo* op;
+        double due;
+        float repeat;  // 0: once
+        bool cancelled;
+    };
+    std::vector<DelayedCall>& delayedCalls() { return delayedCalls_; }
+    // Makes every object of a dormant scene live: Awake and OnEnable, parents first.
+    void GoLive(Scene& scene);
+
+private:
+    World();
+    void RunFixedSteps();
+    void RunStartPass();
+    void RunUpdates();
+    void RunDelayedCalls();
+    void RunLateUpdates();
+    void RunDestroyPass();
+    void ApplySceneChange();
+    void DestroyNow(GameObject& go);
+    void DestroyNow(Component& c);
+    void EndScene(Scene& scene);
+    void CompactLists();
+    void Phase(FramePhase p) {
+        if (phaseObserver_) phaseObserver_(p);
+    }
+
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> pendingScene_;
+    std::vector<WorldSystem*> systems_;
+
+    std::vector<Handle<Component>> pendingStart_, updaters_, lateUpdaters_, fixedUpdaters_;
+    std::vector<DelayedCall> delayedCalls_;
+    struct PendingDestroy {
+        Handle<GameObject> object;
+        Handle<Component> component;
+        double due;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    RoutineScheduler routines_;
+    TweenRunner tweens_;
+    double fixedAccumulator_ = 0.0;
+    int maxFixedSteps_ = 8;
+    bool inFrame_ = false;
+    bool listsDirty_ = false;
+    std::function<void(FramePhase)> phaseObserver_;
+    std::function<void(Scene&)> sceneLoadedObserver_;
+};
+
+}  // namespace engine
