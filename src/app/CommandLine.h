@@ -1,0 +1,36 @@
+// The command line of `hardcover`: every option lives here, parsed in one place.
+// Options are plain data; App decides what to do with them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<double> dt;       // fixed frame time in seconds
+    std::optional<uint64_t> seed;
+    std::string logLevel = "info";
+    std::string dataDir;     // folder of the progress store (default: the user's data folder)
+    std::string contentDir;  // folder of the game's content (default: the repository's or installed content)
+    std::string eventsFile;  // one JSON object per line for each notable event
+    std::string scene;       // start in this scene of the build list
+
+    // `hardcover prefs ...`
+    bool prefsCommand = false;
+    std::vector<std::string> prefsArgs;
+};
+
+struct ParseResult {
+    Options options;
+    // Set when the process should exit right away (help, version, a usage error).
+    std::optional<int> exitCode;
+};
+
+ParseResult ParseCommandLine(int argc, char** argv);
+
+}  // namespace app
