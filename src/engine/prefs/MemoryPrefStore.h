@@ -1,0 +1,33 @@
+// A preference store that lives only in memory: the default before the game
+// installs its real store, and the reference the SQLite store is tested against.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+class MemoryPrefStore final : public PrefStore {
+public:
+    bool HasKey(std::string_view key) override;
+    int GetInt(std::string_view key, int defaultValue = 0) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
+    std::optional<PrefValue> Get(std::string_view key) override;
+
+    bool SetInt(std::string_view key, int value) override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
+
+    std::vector<std::pair<std::string, PrefValue>> All() override;
+
+private:
+    // std::less<> lets lookups take a string_view without building a string;
+    // std::string's ordering is byte-wise, the same as SQLite's BINARY collation.
+    std::map<std::string, PrefValue, std::less<>> values_;
+};
+
+}  // namespace engine
