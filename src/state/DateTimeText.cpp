@@ -80,9 +80,11 @@ std::int64_t ResolveLocal(std::int64_t wall) {
     return wall - before.value_or(after.value_or(0));
 }
 
-std::string FormatFields(const LocalFields& f) {
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", f.year, f.month, f.day, f.hour,
-                       f.minute, f.second);
+std::string FormatFields(const LocalFields& f, std::int64_t offsetSeconds) {
+    const char sign = offsetSeconds < 0 ? '-' : '+';
+    const std::int64_t a = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02} {}{:02}:{:02}", f.year, f.month, f.day,
+                       f.hour, f.minute, f.second, sign, a / 3600, (a % 3600) / 60);
 }
 
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -103,19 +105,22 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 std::string DateTimeText::Format(TimePoint t) {
-    return FormatFields(FieldsOf(t));
+    return FormatFields(FieldsOf(t), OffsetAt(ToSeconds(t)).value_or(0));
 }
 
 std::string DateTimeText::FormatDate(TimePoint t) {
-    LocalFields f = FieldsOf(t);
-    f.hour = f.minute = f.second = 0;
-    return FormatFields(f);
+    return Format(LocalMidnight(t));
 }
 
 std::optional<DateTimeText::TimePoint> DateTimeText::Parse(std::string_view text) {
-    // "YYYY-MM-DD HH:MM:SS"
+    // "YYYY-MM-DD HH:MM:SS +HH:MM"; the offset names the instant exactly, even in the hour a
+    // switch back from summer time repeats. Without it (texts typed by hand, say) the wall
+    // clock is resolved in the local zone.
     constexpr std::string_view kShape = "0000-00-00 00:00:00";
-    if (text.size() != kShape.size()) return std::nullopt;
+    constexpr std::string_view kOffsetShape = " +00:00";
+    if (text.size() != kShape.size() && text.size() != kShape.size() + kOffsetShape.size()) {
+        return std::nullopt;
+    }
     for (std::size_t i = 0; i < kShape.size(); ++i) {
         if (kShape[i] != '0' && text[i] != kShape[i]) return std::nullopt;
     }
@@ -129,7 +134,15 @@ std::optional<DateTimeText::TimePoint> DateTimeText::Parse(std::string_view text
     }
     const std::chrono::year_month_day date{std::chrono::year{*year} / *month / *day};
     if (!date.ok()) return std::nullopt;
-    return FromSeconds(ResolveLocal(WallSeconds({*year, *month, *day, *hour, *minute, *second})));
+    const std::int64_t wall = WallSeconds({*year, *month, *day, *hour, *minute, *second});
+    if (text.size() == kShape.size()) return FromSeconds(ResolveLocal(wall));
+
+    const std::string_view off = text.substr(kShape.size());
+    if (off[0] != ' ' || (off[1] != '+' && off[1] != '-') || off[4] != ':') return std::nullopt;
+    const auto oh = Digits(off, 2, 2), om = Digits(off, 5, 2);
+    if (!oh || !om || *oh > 18 || *om > 59) return std::nullopt;
+    const std::int64_t offset = (off[1] == '-' ? -1 : 1) * (*oh * 3600 + *om * 60);
+    return FromSeconds(wall - offset);
 }
 
 DateTimeText::TimePoint DateTimeText::LocalMidnight(TimePoint t) {

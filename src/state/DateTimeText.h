@@ -1,5 +1,5 @@
-// Stored date-times: local time as "YYYY-MM-DD HH:MM:SS" (24 h), the one pattern every
-// installation writes and reads, plus the policy for a stored text that cannot be read.
+// Stored date-times: local time as "YYYY-MM-DD HH:MM:SS +HH:MM" (24 h, with the zone offset),
+// the one pattern every installation writes and reads, plus the policy for unreadable texts.
 #pragma once
 
 #include <chrono>
@@ -10,11 +10,10 @@
 // Times are written in the device's local time zone (the TZ the C library sees), whole
 // seconds, sub-seconds dropped towards the past.
 //
-// Round trip: Parse(Format(t)) == t to the second, except in the hour that a switch back
-// from summer time repeats once a year: that wall-clock text names two instants and always
-// reads back as the earlier one. A text inside a spring-forward gap (written under another
-// zone, or a midnight that a zone skips) is read with the offset in force before the gap,
-// i.e. moved forward by the gap's length.
+// Round trip: Parse(Format(t)) == t to the second, always: the offset tells apart the two
+// instants of the hour a switch back from summer time repeats. Texts without the offset are
+// also read (local wall clock): in the repeated hour they name the earlier instant, and a
+// text inside a spring-forward gap is read with the offset in force before the gap.
 //
 // Unreadable stored texts: an unparsable stored date-time is treated as absent. The reader
 // (ReadStoredDateTime) logs one warning naming the key and the bad text and returns nullopt;
@@ -29,12 +28,14 @@ public:
     static constexpr int kMinYear = 1900;
     static constexpr int kMaxYear = 2200;
 
-    // "2024-03-31 14:05:09": the local date and time of `t`.
+    // "2024-03-31 14:05:09 +02:00": the local date and time of `t` and the zone's offset then.
     static std::string Format(TimePoint t);
-    // "2024-03-31 00:00:00": the local date of `t` at midnight (for "CheckDailyBonus").
+    // "2024-03-31 00:00:00 +02:00": the first instant of the local day of `t` (its midnight;
+    // for "CheckDailyBonus").
     static std::string FormatDate(TimePoint t);
-    // Strict: exactly the pattern above, every field in range (real calendar days, hour
-    // 0-23, minute and second 0-59), nothing before or after. nullopt otherwise.
+    // Strict: exactly the pattern above, with or without the offset, every field in range
+    // (real calendar days, hour 0-23, minute and second 0-59, offset up to 18:59), nothing
+    // before or after. nullopt otherwise.
     static std::optional<TimePoint> Parse(std::string_view text);
 
     // The first instant of the local day of `t` (its midnight, or the end of a gap that

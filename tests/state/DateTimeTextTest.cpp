@@ -65,28 +65,28 @@ using DateTimeTextZoned = ZonedTest;
 TEST_F(DateTimeTextZoned, FormatsLocalWallClockWith24Hours) {
     const TimePoint t = Utc(2024, 3, 31, 14, 5, 9);
     UseZone(kUtc);
-    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 14:05:09");
-    EXPECT_EQ(DateTimeText::FormatDate(t), "2024-03-31 00:00:00");
+    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 14:05:09 +00:00");
+    EXPECT_EQ(DateTimeText::FormatDate(t), "2024-03-31 00:00:00 +00:00");
     UseZone(kBerlin);
-    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 16:05:09");
+    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 16:05:09 +02:00");
     UseZone(kNewYork);
-    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 10:05:09");
+    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 10:05:09 -04:00");
     UseZone(kKolkata);
-    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 19:35:09");
-    EXPECT_EQ(DateTimeText::Format(Utc(2024, 3, 31, 20, 0, 0)), "2024-04-01 01:30:00");
-    EXPECT_EQ(DateTimeText::FormatDate(Utc(2024, 3, 31, 20, 0, 0)), "2024-04-01 00:00:00");
+    EXPECT_EQ(DateTimeText::Format(t), "2024-03-31 19:35:09 +05:30");
+    EXPECT_EQ(DateTimeText::Format(Utc(2024, 3, 31, 20, 0, 0)), "2024-04-01 01:30:00 +05:30");
+    EXPECT_EQ(DateTimeText::FormatDate(Utc(2024, 3, 31, 20, 0, 0)), "2024-04-01 00:00:00 +05:30");
 }
 
 TEST_F(DateTimeTextZoned, SubSecondsAreDroppedTowardsThePast) {
     UseZone(kUtc);
-    EXPECT_EQ(DateTimeText::Format(TimePoint(1900ms)), "1970-01-01 00:00:01");
-    EXPECT_EQ(DateTimeText::Format(TimePoint(-500ms)), "1969-12-31 23:59:59");
+    EXPECT_EQ(DateTimeText::Format(TimePoint(1900ms)), "1970-01-01 00:00:01 +00:00");
+    EXPECT_EQ(DateTimeText::Format(TimePoint(-500ms)), "1969-12-31 23:59:59 +00:00");
     // The one instant whose time_t is -1, which mktime would report as an error.
     EXPECT_EQ(DateTimeText::Parse("1969-12-31 23:59:59"), TimePoint(-1s));
 }
 
-// Parse(Format(t)) gives t back to the second everywhere except in the hour a switch back
-// from summer time repeats: there the text names two instants and reads back as the earlier.
+// Parse(Format(t)) gives t back to the second everywhere, the repeated hour after a switch
+// back from summer time included: the written offset tells its two instants apart.
 TEST_F(DateTimeTextZoned, RoundTripsToTheSecondAcrossAYearAndEveryZoneSwitch) {
     for (const char* zone : {kBerlin, kNewYork, kLordHowe, kSantiago, kKolkata, kUtc}) {
         SCOPED_TRACE(zone);
@@ -98,12 +98,7 @@ TEST_F(DateTimeTextZoned, RoundTripsToTheSecondAcrossAYearAndEveryZoneSwitch) {
         for (TimePoint t = start; t < end; t += 7919s) {
             const auto parsed = DateTimeText::Parse(DateTimeText::Format(t));
             ASSERT_TRUE(parsed) << DateTimeText::Format(t);
-            if (*parsed != t) {
-                // Only the repeated hour may differ, and then by exactly the shift.
-                EXPECT_EQ(DateTimeText::Format(*parsed), DateTimeText::Format(t));
-                EXPECT_EQ(OffsetAt(*parsed) - OffsetAt(t),
-                          std::chrono::duration_cast<seconds>(t - *parsed).count());
-            }
+            ASSERT_EQ(*parsed, t) << DateTimeText::Format(t);
             if (OffsetAt(t) != OffsetAt(t - 7919s)) switches.push_back(t);
         }
         if (zone == kKolkata || zone == kUtc) {
@@ -117,23 +112,10 @@ TEST_F(DateTimeTextZoned, RoundTripsToTheSecondAcrossAYearAndEveryZoneSwitch) {
             TimePoint lo = around - 7919s - 2h;
             while (OffsetAt(lo + 1h) == OffsetAt(lo)) lo += 1h;  // close in on the switch
             lo -= 1h;
-            long differing = 0;
-            long shift = 0;
             for (TimePoint t = lo; t < lo + 4h; t += 1s) {
                 const auto parsed = DateTimeText::Parse(DateTimeText::Format(t));
                 ASSERT_TRUE(parsed) << DateTimeText::Format(t);
-                if (*parsed == t) continue;
-                ++differing;
-                ASSERT_EQ(DateTimeText::Format(*parsed), DateTimeText::Format(t));
-                ASSERT_LT(*parsed, t);
-                shift = std::chrono::duration_cast<seconds>(t - *parsed).count();
-            }
-            const long change = OffsetAt(lo + 4h) - OffsetAt(lo);
-            if (change > 0) {
-                EXPECT_EQ(differing, 0) << "clocks went forward: no text repeats";
-            } else {
-                EXPECT_EQ(differing, -change) << "the whole repeated stretch, and nothing else";
-                EXPECT_EQ(shift, -change);
+                ASSERT_EQ(*parsed, t) << DateTimeText::Format(t);
             }
         }
     }
@@ -142,8 +124,10 @@ TEST_F(DateTimeTextZoned, RoundTripsToTheSecondAcrossAYearAndEveryZoneSwitch) {
 TEST_F(DateTimeTextZoned, RepeatedAndSkippedWallClockTimes) {
     UseZone(kBerlin);
     // 2024-10-27 02:30 happened at 00:30 UTC (summer time) and again at 01:30 UTC.
-    EXPECT_EQ(DateTimeText::Format(Utc(2024, 10, 27, 0, 30)), "2024-10-27 02:30:00");
-    EXPECT_EQ(DateTimeText::Format(Utc(2024, 10, 27, 1, 30)), "2024-10-27 02:30:00");
+    EXPECT_EQ(DateTimeText::Format(Utc(2024, 10, 27, 0, 30)), "2024-10-27 02:30:00 +02:00");
+    EXPECT_EQ(DateTimeText::Parse("2024-10-27 02:30:00 +01:00"), Utc(2024, 10, 27, 1, 30));
+    EXPECT_EQ(DateTimeText::Format(Utc(2024, 10, 27, 1, 30)), "2024-10-27 02:30:00 +01:00");
+    // Without an offset, the repeated wall clock names the earlier instant.
     EXPECT_EQ(DateTimeText::Parse("2024-10-27 02:30:00"), Utc(2024, 10, 27, 0, 30));
     EXPECT_EQ(DateTimeText::Parse("2024-10-27 03:00:00"), Utc(2024, 10, 27, 2, 0));
     EXPECT_EQ(DateTimeText::Parse("2024-10-27 01:59:59"), Utc(2024, 10, 26, 23, 59, 59));
@@ -157,10 +141,10 @@ TEST_F(DateTimeTextZoned, MidnightThatAZoneSkipsIsTheFirstInstantOfTheDay) {
     UseZone(kSantiago);
     // On 2024-09-08 the clocks went from 00:00 straight to 01:00 (04:00 UTC).
     const TimePoint noon = Utc(2024, 9, 8, 15, 0);
-    EXPECT_EQ(DateTimeText::FormatDate(noon), "2024-09-08 00:00:00");
+    EXPECT_EQ(DateTimeText::FormatDate(noon), "2024-09-08 01:00:00 -03:00");
     EXPECT_EQ(DateTimeText::LocalMidnight(noon), Utc(2024, 9, 8, 4, 0));
     EXPECT_EQ(DateTimeText::Parse(DateTimeText::FormatDate(noon)), Utc(2024, 9, 8, 4, 0));
-    EXPECT_EQ(DateTimeText::Format(DateTimeText::LocalMidnight(noon)), "2024-09-08 01:00:00");
+    EXPECT_EQ(DateTimeText::Format(DateTimeText::LocalMidnight(noon)), "2024-09-08 01:00:00 -03:00");
     // An ordinary day.
     EXPECT_EQ(DateTimeText::LocalMidnight(Utc(2024, 9, 10, 15, 0)), Utc(2024, 9, 10, 3, 0));
 }
@@ -204,7 +188,10 @@ TEST_F(DateTimeTextZoned, AcceptsEveryRealCalendarDayInRange) {
                           Case{"2000-02-29 00:00:00", Utc(2000, 2, 29)},
                           Case{"2023-12-31 23:59:59", Utc(2023, 12, 31, 23, 59, 59)},
                           Case{"1900-01-01 00:00:00", Utc(1900, 1, 1)},
-                          Case{"2200-12-31 23:59:59", Utc(2200, 12, 31, 23, 59, 59)}}) {
+                          Case{"2200-12-31 23:59:59", Utc(2200, 12, 31, 23, 59, 59)},
+                          Case{"2024-02-29 12:00:00 +05:30", Utc(2024, 2, 29, 6, 30)},
+                          Case{"2024-02-29 12:00:00 -03:00", Utc(2024, 2, 29, 15)},
+                          Case{"2024-02-29 12:00:00 +00:00", Utc(2024, 2, 29, 12)}}) {
         EXPECT_EQ(DateTimeText::Parse(c.text), c.expected) << c.text;
     }
 }
@@ -250,6 +237,14 @@ TEST(DateTimeTextParse, RefusesAnythingButTheExactPattern) {
         "9999-12-31 23:59:59",
         "\xef\xbc\x92\xef\xbc\x90\xef\xbc\x92\xef\xbc\x94-03-31 14:05",
         "yesterday",
+        "2024-03-31 14:05:09 +2:00 ",
+        "2024-03-31 14:05:09 02:00x",
+        "2024-03-31 14:05:09 *02:00",
+        "2024-03-31 14:05:09 +19:00",
+        "2024-03-31 14:05:09 +02:60",
+        "2024-03-31 14:05:09 +02-00",
+        "2024-03-31 14:05:09_+02:00",
+        "2024-03-31 14:05:09 +0a:00",
     };
     for (const std::string& text : bad) {
         EXPECT_EQ(DateTimeText::Parse(text), std::nullopt) << '"' << text << '"';
@@ -286,11 +281,11 @@ protected:
 TEST_F(StoredDateTime, WrittenTimesReadBackToTheSecond) {
     const TimePoint due = Utc(2024, 7, 14, 9, 41, 7) + 250ms;
     ASSERT_TRUE(DateTimeText::WriteStoredDateTime("UpdateEnergyTimer", due));
-    EXPECT_EQ(engine::Prefs::GetString("UpdateEnergyTimer"), "2024-07-14 11:41:07");
+    EXPECT_EQ(engine::Prefs::GetString("UpdateEnergyTimer"), "2024-07-14 11:41:07 +02:00");
     EXPECT_EQ(DateTimeText::ReadStoredDateTime("UpdateEnergyTimer"), due - 250ms);
 
     ASSERT_TRUE(DateTimeText::WriteStoredDate("CheckDailyBonus", due));
-    EXPECT_EQ(engine::Prefs::GetString("CheckDailyBonus"), "2024-07-14 00:00:00");
+    EXPECT_EQ(engine::Prefs::GetString("CheckDailyBonus"), "2024-07-14 00:00:00 +02:00");
     EXPECT_EQ(DateTimeText::ReadStoredDateTime("CheckDailyBonus"),
               DateTimeText::LocalMidnight(due));
     EXPECT_TRUE(warnings_.empty());
