@@ -3,6 +3,7 @@
 #include "engine/runtime/Component.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
@@ -123,6 +124,12 @@ bool Component::IsInvoking() const {
 
 // ---- routines ----
 
+namespace {
+// The id of the routine the last by-name start began; the operation's invoker
+// is type-erased and returns nothing, so the id comes back this way.
+uint32_t gLastOpRoutine = 0;
+}  // namespace
+
 uint32_t Component::StartCoroutine(Routine routine, std::string routineName) {
     if (!isActiveAndEnabled()) {
         LogError("routine '{}' not started: '{}' on '{}' is not active and enabled", routineName, type().name,
@@ -138,12 +145,16 @@ uint32_t Component::StartCoroutine(std::string_view op) {
         LogError("StartCoroutine: '{}' has no routine operation '{}' without argument", type().name, op);
         return 0;
     }
+    gLastOpRoutine = 0;
     info->invoke(*info, *this, Arg{});
-    return 0;
+    return std::exchange(gLastOpRoutine, 0);
 }
 
 void StartRoutineFromOp(Component& c, const std::string& opName, Routine r) {
-    c.StartCoroutine(std::move(r), opName);
+    // Set after the start returns, so routines the new one starts by name
+    // in its first steps do not take its place.
+    const uint32_t id = c.StartCoroutine(std::move(r), opName);
+    gLastOpRoutine = id;
 }
 
 void Component::StopCoroutine(std::string_view routineName) { World::Get().routines().StopNamed(*this, routineName); }

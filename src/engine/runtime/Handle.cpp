@@ -5,8 +5,10 @@
 namespace engine {
 
 ObjectTable& ObjectTable::Get() {
-    static ObjectTable table;
-    return table;
+    // Never destroyed: objects still held by the world (itself a static) are
+    // torn down at exit after any ordinary static would be gone.
+    static ObjectTable* table = new ObjectTable;
+    return *table;
 }
 
 uint32_t ObjectTable::Acquire(Object* object) {

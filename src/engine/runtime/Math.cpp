@@ -15,22 +15,29 @@ Quat Euler(const Vec3& d) {
 }
 
 Vec3 ToEuler(const Quat& qIn) {
-    Quat q = glm::normalize(qIn);
+    // Worked in double: near straight up or down the angles come from small
+    // differences, and in float a pitch of 89.5 degrees lost the roll entirely.
+    const glm::dquat q = glm::normalize(glm::dquat(qIn.w, qIn.x, qIn.y, qIn.z));
+    if (!std::isfinite(q.w)) return Vec3(0.0f);
     // Rotation matrix entries of R = Ry * Rx * Rz.
-    glm::mat3 m = glm::mat3_cast(q);  // column-major: m[col][row]
-    float r12 = m[2][1];               // row 1, col 2
-    float sx = std::clamp(-r12, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y, z;
-    if (std::fabs(sx) < 0.9999f) {
+    const glm::dmat3 m = glm::mat3_cast(q);        // column-major: m[col][row]
+    const double cx = std::hypot(m[0][1], m[1][1]);  // |cos(pitch)| from r10, r11
+    const double x = std::atan2(-m[2][1], cx);      // -r12 = sin(pitch)
+    double y, z;
+    if (cx > 1e-6) {
         y = std::atan2(m[2][0], m[2][2]);  // r02, r22
         z = std::atan2(m[0][1], m[1][1]);  // r10, r11
     } else {
-        // Gimbal lock: fold the roll into the yaw.
+        // Gimbal lock: yaw and roll turn about the same axis; fold the roll into the yaw.
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
+        z = 0.0;
     }
-    return {WrapAngle360(x * kRad2Deg), WrapAngle360(y * kRad2Deg), WrapAngle360(z * kRad2Deg)};
+    constexpr double kToDeg = 180.0 / 3.14159265358979323846;
+    auto wrap = [](double d) {
+        float r = WrapAngle360(static_cast<float>(d * kToDeg));
+        return r == 0.0f ? 0.0f : r;  // no -0
+    };
+    return {wrap(x), wrap(y), wrap(z)};
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {

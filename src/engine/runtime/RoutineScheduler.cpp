@@ -43,15 +43,17 @@ void RoutineScheduler::Resume(RoutineState& s) {
 }
 
 void RoutineScheduler::Kill(RoutineState& s) {
+    // Let go of the owner at once: when a running routine ends because its owner
+    // is being destroyed, the owner is gone by the time the routine suspends.
+    if (s.owner) --s.owner->routineCount_;
+    s.owner = nullptr;
     if (s.running) {
         s.cancelled = true;  // ended when it next suspends
         return;
     }
     if (s.root) s.root.destroy();  // destroys nested sub-routines with it
-    if (s.owner) --s.owner->routineCount_;
     s.root = {};
     s.leaf = {};
-    s.owner = nullptr;
     s.finished = true;
     dirty_ = true;
 }

@@ -24,6 +24,18 @@ float Punch(float t) {
     return std::pow(2.0f, -10.0f * t) * std::sin(t * (2.0f * math::kPi) / period);
 }
 
+// Written so that e = 1 gives exactly b (and e = 0 exactly a); a + (b - a) * e
+// can miss the target by a rounding step, and "ends at its target" means exactly.
+template <class V>
+V Blend(const V& a, const V& b, float e) {
+    return a * (1.0f - e) + b * e;
+}
+
+bool IsWobble(Kind k) {
+    return k == Kind::PunchPosition || k == Kind::PunchScale || k == Kind::PunchRotation ||
+           k == Kind::ShakePosition || k == Kind::ShakeRotation;
+}
+
 Vec3 ShortestEulerTarget(const Vec3& from, const Vec3& to) {
     Vec3 r;
     for (int i = 0; i < 3; ++i) r[i] = from[i] + math::DeltaAngle(from[i], to[i]);
@@ -42,6 +54,10 @@ struct TweenRunner::Impl {
         Vec4 request{0.0f};  // what was asked for: the identity of the request
         Vec4 a{0.0f}, b{0.0f};
         bool alphaOnly = false;
+        // A wobble that replaced a running one returns to that one's rest
+        // value, not to wherever the first left the object mid-swing.
+        bool hasRest = false;
+        Vec3 rest{0.0f};
         bool started = false;
         bool forward = true;
         bool done = false;
@@ -62,14 +78,22 @@ struct TweenRunner::Impl {
     }
 
     Rec* Add(GameObject& go, Kind kind, Mode mode, const Vec4& request, const TweenParams& p, bool alphaOnly = false) {
+        bool hasRest = false;
+        Vec3 rest{0.0f};
         if (kind != Kind::Value) {
             for (auto& r : recs) {
                 if (r->done || r->target.Get() != &go || r->kind != kind) continue;
                 if (SameRequest(*r, kind, mode, request, p, alphaOnly)) return nullptr;  // already running
                 r->done = true;  // replaced by the new request
+                if (IsWobble(kind) && (r->started || r->hasRest)) {
+                    hasRest = true;
+                    rest = r->started ? Vec3(r->a) : r->rest;
+                }
             }
         }
         auto rec = std::make_unique<Rec>();
+        rec->hasRest = hasRest;
+        rec->rest = rest;
         rec->id = nextId++;
         rec->target = &go;
         rec->kind = kind;
@@ -156,7 +180,7 @@ struct TweenRunner::Impl {
             case Kind::PunchScale:
             case Kind::PunchRotation:
             case Kind::ShakePosition:
-            case Kind::ShakeRotation: r.a = Vec4(Current(go, r.kind, local), 0); break;
+            case Kind::ShakeRotation: r.a = Vec4(r.hasRest ? r.rest : Current(go, r.kind, local), 0); break;
             case Kind::Color:
                 if (r.mode == Mode::From) break;
                 CollectColorTargets(go, r.p.includeChildren, r);
@@ -176,7 +200,7 @@ struct TweenRunner::Impl {
         switch (r.kind) {
             case Kind::Move:
             case Kind::Rotate:
-            case Kind::Scale: SetCurrent(go, r.kind, r.p.isLocal, Vec3(r.a + (r.b - r.a) * e)); break;
+            case Kind::Scale: SetCurrent(go, r.kind, r.p.isLocal, Vec3(Blend(r.a, r.b, e))); break;
             case Kind::PunchPosition:
             case Kind::PunchScale:
             case Kind::PunchRotation:
@@ -201,11 +225,11 @@ struct TweenRunner::Impl {
                     Color from = i < r.startColors.size() ? r.startColors[i] : ct->GetTweenColor();
                     Color to = r.alphaOnly ? Color(from.r, from.g, from.b, r.request.a) : r.request;
                     if (r.mode == Mode::From) std::swap(from, to);
-                    ct->SetTweenColor(from + (to - from) * e);
+                    ct->SetTweenColor(Blend(from, to, e));
                 }
                 break;
             case Kind::Value: {
-                Vec4 v = r.a + (r.b - r.a) * e;
+                Vec4 v = Blend(r.a, r.b, e);
                 if (r.onFloat) r.onFloat(v.x);
                 if (r.onVec3) r.onVec3(Vec3(v));
                 if (r.onColor) r.onColor(v);
@@ -251,7 +275,10 @@ struct TweenRunner::Impl {
                 }
                 case LoopType::Loop:
                 case LoopType::PingPong: {
-                    float over = r.p.time > 0.0f ? std::fmod(active, r.p.time) : 0.0f;
+                    // Time past the end carries into the next pass. A sum of frame
+                    // times that lands a hair short of the end carries nothing: taking
+                    // fmod of it would start the next pass as good as finished.
+                    float over = r.p.time > 0.0f ? std::fmod(std::max(0.0f, active - r.p.time), r.p.time) : 0.0f;
                     r.elapsed = r.p.delay + over;
                     if (r.p.loop == LoopType::PingPong) {
                         Apply(*go, r, r.forward ? 1.0f : 0.0f);  // touch the end exactly once per pass

@@ -179,6 +179,9 @@ void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
 
 // ---- destruction ----
 
+// Outside a frame there is no end of frame to wait for, so a request without
+// delay is carried out at once; one made by OnDestroy while a pass runs is taken
+// by that pass's next round instead, so no tree is freed under the pass.
 void World::ScheduleDestroy(GameObject& go, float delay) {
     destroyQueue_.push_back({&go, nullptr, Time::time() + std::max(0.0f, delay)});
     if (!inFrame_ && delay <= 0.0f) RunDestroyPass();
@@ -190,6 +193,8 @@ void World::ScheduleDestroy(Component& c, float delay) {
 }
 
 void World::RunDestroyPass() {
+    if (destroying_) return;
+    destroying_ = true;
     // The frame ends at time + deltaTime: whatever falls due by then goes now.
     const double frameEnd = Time::time() + Time::deltaTime();
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
@@ -208,6 +213,7 @@ void World::RunDestroyPass() {
     }
     persistent_->Compact();
     active_->Compact();
+    destroying_ = false;
 }
 
 void World::DestroyNow(GameObject& root) {
@@ -266,21 +272,47 @@ void World::CompactLists() {
 
 // ---- scenes ----
 
+namespace {
+// Handles taken before any callback runs: an Awake or OnDestroy may remove a
+// later root, and a raw pointer to it must not be touched again.
+std::vector<Handle<GameObject>> RootHandles(const Scene& scene) {
+    std::vector<Handle<GameObject>> out;
+    for (GameObject* r : scene.RootObjects()) out.emplace_back(r);
+    return out;
+}
+}  // namespace
+
 void World::GoLive(Scene& scene) {
     scene.live_ = true;
-    for (GameObject* r : scene.RootObjects()) {
-        Handle<GameObject> h(r);
-        if (h) r->WakeTree();
-    }
+    for (const Handle<GameObject>& h : RootHandles(scene))
+        if (GameObject* r = h.Get()) r->WakeTree();
 }
 
 void World::EndScene(Scene& scene) {
-    for (GameObject* r : scene.RootObjects()) {
-        Handle<GameObject> h(r);
-        if (h) DestroyNow(*r);
+    const bool outermost = !destroying_;
+    destroying_ = true;
+    // OnDestroy may spawn objects (a pickup, an effect) into the scene being
+    // ended; they woke, so they are ended too rather than freed with running
+    // routines. A scene that keeps refilling itself is cut off: what is left
+    // is ended after the scene stops running, so it can no longer wake more.
+    constexpr int kRounds = 8;
+    for (int round = 0; round <= kRounds; ++round) {
+        std::vector<Handle<GameObject>> roots = RootHandles(scene);
+        if (roots.empty()) break;
+        if (round == kRounds) {
+            LogError("scene '{}' kept creating objects while it was ended; the rest are ended without waking",
+                     scene.name());
+            scene.live_ = false;
+        }
+        for (const Handle<GameObject>& h : roots)
+            if (GameObject* r = h.Get()) DestroyNow(*r);
+        scene.Compact();
     }
-    scene.Compact();
     scene.live_ = false;
+    if (outermost) {
+        destroying_ = false;
+        if (!inFrame_) RunDestroyPass();  // requests OnDestroy made elsewhere
+    }
 }
 
 void World::ReplaceActiveScene(std::unique_ptr<Scene> next) {

@@ -122,6 +122,7 @@ private:
     double fixedAccumulator_ = 0.0;
     int maxFixedSteps_ = 8;
     bool inFrame_ = false;
+    bool destroying_ = false;  // a destroy pass or scene teardown is running
     bool listsDirty_ = false;
     std::function<void(FramePhase)> phaseObserver_;
     std::function<void(Scene&)> sceneLoadedObserver_;
