@@ -308,5 +308,28 @@ TEST_F(LifecycleTest, ObjectsLeftInTheWorldAtExitAreTornDownCleanly) {
         ::testing::ExitedWithCode(0), "");
 }
 
+
+// Engine services install themselves on first use, often from inside another
+// service's hook; the walk must survive the list growing and shrinking under it.
+TEST_F(LifecycleTest, ASystemAddedOrRemovedDuringAPhaseIsSafe) {
+    struct Late : WorldSystem {
+        void OnRender() override { Probe::Record("late.Render"); }
+    } late;
+    struct Installer : WorldSystem {
+        WorldSystem* other = nullptr;
+        void OnRender() override {
+            Probe::Record("installer.Render");
+            World::Get().AddSystem(other);
+            World::Get().RemoveSystem(this);  // leaves while the walk is on it
+        }
+    } installer;
+    installer.other = &late;
+    World::Get().AddSystem(&installer);
+    World::Get().RunFrame(0.02f);
+    World::Get().RunFrame(0.02f);
+    World::Get().RemoveSystem(&late);
+    EXPECT_EQ(Take(), (Lines{"installer.Render", "late.Render", "late.Render"}));
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -44,7 +44,7 @@ void World::RunFrame(float dt) {
     Time::BeginFrame(dt);
 
     Phase(FramePhase::Input);
-    for (WorldSystem* s : systems_) s->OnInput();
+    ForEachSystem([&](WorldSystem& s) { s.OnInput(); });
 
     Phase(FramePhase::FixedUpdate);
     RunFixedSteps();
@@ -61,13 +61,13 @@ void World::RunFrame(float dt) {
     tweens_.Step(Time::deltaTime());
 
     Phase(FramePhase::Animation);
-    for (WorldSystem* s : systems_) s->OnAnimate(Time::deltaTime());
+    ForEachSystem([&](WorldSystem& s) { s.OnAnimate(Time::deltaTime()); });
 
     Phase(FramePhase::LateUpdate);
     RunLateUpdates();
 
     Phase(FramePhase::Render);
-    for (WorldSystem* s : systems_) s->OnRender();
+    ForEachSystem([&](WorldSystem& s) { s.OnRender(); });
 
     // Last, so every callback of the frame saw the objects it was handed.
     Phase(FramePhase::Destroy);
@@ -94,7 +94,7 @@ void World::RunFixedSteps() {
             Component* c = fixedUpdaters_[i].Get();
             if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        for (WorldSystem* s : systems_) s->OnPhysicsStep(step);
+        ForEachSystem([&](WorldSystem& s) { s.OnPhysicsStep(step); });
         fixedAccumulator_ -= step;
         ++steps;
     }
@@ -175,7 +175,16 @@ void World::AddSystem(WorldSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void World::RemoveSystem(WorldSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(WorldSystem* system) {
+    // While a phase walks the list, only blank the slot: erasing would shift the
+    // systems still to be called this phase.
+    if (systemWalkDepth_ > 0) {
+        std::replace(systems_.begin(), systems_.end(), system, static_cast<WorldSystem*>(nullptr));
+        systemsHaveGaps_ = true;
+        return;
+    }
+    std::erase(systems_, system);
+}
 
 // ---- destruction ----
 
@@ -323,14 +332,14 @@ void World::ReplaceActiveScene(std::unique_ptr<Scene> next) {
 
 void World::ApplySceneChange() {
     if (!pendingScene_) return;
-    for (WorldSystem* s : systems_) s->OnSceneUnloading(*active_);
+    ForEachSystem([&](WorldSystem& s) { s.OnSceneUnloading(*active_); });
     EndScene(*active_);
     // Stray delayed destroys of the old scene's objects are moot now.
     std::erase_if(destroyQueue_, [](const PendingDestroy& p) { return !p.object && !p.component; });
     active_ = std::move(pendingScene_);
     GoLive(*active_);
     CompactLists();
-    for (WorldSystem* s : systems_) s->OnSceneLoaded(*active_);
+    ForEachSystem([&](WorldSystem& s) { s.OnSceneLoaded(*active_); });
     if (sceneLoadedObserver_) sceneLoadedObserver_(*active_);
 }
 

@@ -108,6 +108,21 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> pendingScene_;
     std::vector<WorldSystem*> systems_;
+    int systemWalkDepth_ = 0;
+    bool systemsHaveGaps_ = false;
+    // Walks the systems by index: a system may install another on first use (it
+    // is appended and called in the same phase) or remove itself mid-walk.
+    template <class F>
+    void ForEachSystem(F&& f) {
+        ++systemWalkDepth_;
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            if (WorldSystem* s = systems_[i]) f(*s);
+        }
+        if (--systemWalkDepth_ == 0 && systemsHaveGaps_) {
+            std::erase(systems_, static_cast<WorldSystem*>(nullptr));
+            systemsHaveGaps_ = false;
+        }
+    }
 
     std::vector<Handle<Component>> pendingStart_, updaters_, lateUpdaters_, fixedUpdaters_;
     std::vector<DelayedCall> delayedCalls_;
