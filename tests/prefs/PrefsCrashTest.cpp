@@ -88,6 +88,12 @@ TEST(PrefsCrash, AWriterKilledAtAnyMomentKeepsEveryCommittedValue) {
         while (read(fds[0], &value, sizeof value) == sizeof value) reported = value;
         close(fds[0]);
 
+        // Killed before it even created the store (a busy machine starts the child late):
+        // nothing was committed, so there is nothing to check.
+        if (!fs::exists(path)) {
+            ASSERT_EQ(reported, -1);
+            continue;
+        }
         ASSERT_EQ(IntegrityCheck(path), "ok");
         std::string error;
         auto store = OpenSqlitePrefStore(path, &error);

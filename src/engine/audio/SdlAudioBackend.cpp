@@ -1,0 +1,126 @@
+// SDL2_mixer playback. Voice ids carry their channel in the low byte and a serial above it,
+// so a stale id can never stop or re-volume the sound that later took its channel.
+#include "engine/audio/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kInitialChannels = 16;
+constexpr int kMaxChannels = 256;  // the channel must fit the voice id's low byte
+constexpr uint32_t kChannelBits = 8;
+
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
+    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
+    auto tryOpen = [&]() -> bool {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = std::string("SDL audio: ") + SDL_GetError();
+            return false;
+        }
+        b->subsystemUp_ = true;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            error = std::string("Mix_OpenAudio: ") + Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            b->subsystemUp_ = false;
+            return false;
+        }
+        b->deviceOpen_ = true;
+        return true;
+    };
+    if (!tryOpen()) {
+        // No sound card (a build machine, a container): the dummy driver keeps every code path.
+        const std::string first = error;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!tryOpen()) {
+            error = first + "; with the dummy driver: " + error;
+            return nullptr;
+        }
+    }
+    if (const char* d = SDL_GetCurrentAudioDriver()) b->driver_ = d;
+    Mix_Init(MIX_INIT_OGG);  // decoders load on demand; a missing one only fails its own files
+    Uint16 format = 0;
+    Mix_QuerySpec(&b->frequency_, &format, &b->channels_);
+    b->bytesPerFrame_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * b->channels_;
+    Mix_AllocateChannels(kInitialChannels);
+    b->channelOwner_.assign(kInitialChannels, 0);
+    return b;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (deviceOpen_) {
+        Mix_HaltChannel(-1);
+        for (Mix_Chunk* c : chunks_)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+uint32_t SdlAudioBackend::LoadClip(const std::string& file, float& seconds, std::string& error) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        error = Mix_GetError();
+        return 0;
+    }
+    seconds =
+        bytesPerFrame_ > 0 && frequency_ > 0
+            ? static_cast<float>(static_cast<double>(chunk->alen) / bytesPerFrame_ / frequency_)
+            : 0.0f;
+    chunks_.push_back(chunk);
+    return static_cast<uint32_t>(chunks_.size());
+}
+
+VoiceId SdlAudioBackend::Play(const VoiceRequest& r) {
+    if (r.clip == 0 || r.clip > chunks_.size()) return 0;
+    Mix_Chunk* chunk = chunks_[r.clip - 1];
+    int channel = Mix_PlayChannel(-1, chunk, r.loop ? -1 : 0);
+    if (channel < 0 && static_cast<int>(channelOwner_.size()) < kMaxChannels) {
+        // Every channel busy: grow (the game's busiest moments are short bursts of shots).
+        const int more = std::min(kMaxChannels, static_cast<int>(channelOwner_.size()) * 2);
+        Mix_AllocateChannels(more);
+        channelOwner_.resize(static_cast<size_t>(more), 0);
+        channel = Mix_PlayChannel(-1, chunk, r.loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= static_cast<int>(channelOwner_.size())) return 0;
+    Mix_Volume(channel, MixVolume(r.finalVolume));
+    const VoiceId id = (++nextSerial_ << kChannelBits) | static_cast<uint32_t>(channel);
+    channelOwner_[static_cast<size_t>(channel)] = id;
+    return id;
+}
+
+int SdlAudioBackend::ChannelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    const auto channel = static_cast<size_t>(voice & ((1u << kChannelBits) - 1));
+    return channel < channelOwner_.size() && channelOwner_[channel] == voice
+               ? static_cast<int>(channel)
+               : -1;
+}
+
+void SdlAudioBackend::SetVoiceVolume(VoiceId voice, float finalVolume) {
+    if (const int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(finalVolume));
+}
+
+void SdlAudioBackend::StopVoice(VoiceId voice) {
+    if (const int ch = ChannelOf(voice); ch >= 0) {
+        Mix_HaltChannel(ch);
+        channelOwner_[static_cast<size_t>(ch)] = 0;
+    }
+}
+
+bool SdlAudioBackend::IsVoicePlaying(VoiceId voice) const {
+    const int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+}  // namespace engine
