@@ -2,6 +2,9 @@
 // Everything per frame happens inside World::RunFrame; this file only decides how long a frame is.
 #include "app/App.h"
 
+#include "app/Frontend.h"
+
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -14,6 +17,17 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/SceneManager.h"
+#ifdef HC_APP_HAS_UI
+#include "engine/ui/UiSystem.h"
+#endif
+#ifdef HC_HAS_LOADING_PAGE
+#include "state/LoadingPage.h"
+#endif
+#ifdef HC_APP_HAS_STATE
+#include "state/StaticVariables.h"
+#endif
 
 namespace app {
 
@@ -30,14 +44,16 @@ engine::LogLevel ParseLevel(const std::string& s) {
 // game does not jump (a debugger break, a dragged window).
 constexpr double kMaxFrameSeconds = 0.1;
 
-int RunFrames(const Options& o) {
+int RunFrames(const Options& o, Frontend& frontend) {
     engine::World& world = engine::World::Get();
-    const bool fixed = o.headless || o.dt.has_value();
+    // A screenshot shows the same frame on every run.
+    const bool fixed = o.headless || o.dt.has_value() || !o.screenshot.empty();
     const double fixedDt = o.dt.value_or(1.0 / 60.0);
     auto last = std::chrono::steady_clock::now();
     for (int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (engine::Application::IsQuitRequested()) break;
+        if (!frontend.PumpEvents()) break;
         double dt = fixedDt;
         if (!fixed) {
             auto now = std::chrono::steady_clock::now();
@@ -45,10 +61,43 @@ int RunFrames(const Options& o) {
             last = now;
         }
         world.RunFrame(static_cast<float>(dt));
+        if (!frontend.FinishFrame(frame)) break;
         if (!fixed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return 0;
+    return frontend.exitCode();
 }
+
+// --press NAME@SECONDS: each press goes through the screen layer's own press
+// path (the one a finished tap takes) in the input phase of the first frame
+// that starts at or after its time.
+class ScheduledPresses : public engine::WorldSystem {
+public:
+    explicit ScheduledPresses(std::vector<ScheduledPress> presses) : presses_(std::move(presses)) {
+        std::stable_sort(presses_.begin(), presses_.end(),
+                         [](const ScheduledPress& a, const ScheduledPress& b) { return a.seconds < b.seconds; });
+        engine::World::Get().AddSystem(this);
+    }
+    ~ScheduledPresses() override { engine::World::Get().RemoveSystem(this); }
+    ScheduledPresses(const ScheduledPresses&) = delete;
+    ScheduledPresses& operator=(const ScheduledPresses&) = delete;
+
+    void OnInput() override {
+        // Frame times add up a hair short of round numbers; a press at 2.0 s belongs to the frame starting then.
+        constexpr double kEpsilon = 1e-6;
+        while (next_ < presses_.size() && presses_[next_].seconds <= engine::Time::time() + kEpsilon) {
+            const std::string& name = presses_[next_++].button;
+#ifdef HC_APP_HAS_UI
+            engine::ui::PressButton(name);
+#else
+            engine::LogError("--press {}: this build has no screen layer to press buttons on", name);
+#endif
+        }
+    }
+
+private:
+    std::vector<ScheduledPress> presses_;
+    size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -75,9 +124,45 @@ int Run(const Options& o) {
         if (v) value = std::visit([](const auto& x) { return nlohmann::json(x); }, *v);
         engine::EventLog::Emit("pref", {{"key", key}, {"value", value}});
     });
+#if defined(HC_APP_HAS_STATE) && defined(HC_POPUP_STATE_WATCHER)
+    // Every change of the screen state, at the moment it is made (several in one frame included).
+    PopUpStateField::SetWatcher([](ePOPUP_STATE oldState, ePOPUP_STATE newState) {
+        engine::EventLog::Emit("popup_state", {{"old", ToString(oldState)}, {"new", ToString(newState)}});
+    });
+#endif
 
-    int code = RunFrames(o);
+    // Scenes: the first one now, so a broken start is one clear line and exit code 1.
+    // A scene that cannot be loaded later ends the run the same way, rather than
+    // leaving the player on a loading page that never finishes.
+    if (!o.contentDir.empty()) engine::SetContentDir(o.contentDir);
+    // Headless runs repeat exactly: a background load takes the same frames every run
+    // (a fixed number of objects per frame, files waited for) instead of a slice of time.
+    if (o.headless) engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});
+    // The window before the first scene, so the scene wakes knowing the screen's size.
+    std::unique_ptr<Frontend> frontend = Frontend::Create(o, &error);
+    if (!frontend) {
+        std::cerr << "hardcover: " << error << "\n";
+        return 1;
+    }
+#ifdef HC_HAS_LOADING_PAGE
+    // Named here so the linker keeps the loading page's type (it registers itself
+    // from a static initialiser that nothing else refers to).
+    (void)LoadingPage::StaticType();
+#endif
+    bool sceneFailed = false;
+    engine::SceneManager::SetFailureObserver([&sceneFailed](const std::string&, const engine::LoadResult&) {
+        sceneFailed = true;
+        engine::Application::Quit();
+    });
+    const engine::LoadResult first =
+        o.scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(o.scene);
+
+    ScheduledPresses presses(o.presses);
+    int code = first.ok() ? RunFrames(o, *frontend) : 1;
+    if (sceneFailed) code = 1;
+    engine::SceneManager::Reset();
     engine::World::Get().Reset();
+    frontend.reset();
     engine::EventLog::Close();
     return code;
 }

@@ -4,10 +4,36 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <iostream>
 
 namespace app {
+
+namespace {
+
+// "Retry@12.5": the name is everything before the last '@' (button names may hold one).
+// Returns an empty string when it reads, else what is wrong (CLI11's validator convention).
+std::string ParsePress(const std::string& text, ScheduledPress& out) {
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0) return "expected NAME@SECONDS, got '" + text + "'";
+    const std::string seconds = text.substr(at + 1);
+    size_t used = 0;
+    double t = -1.0;
+    try {
+        t = std::stod(seconds, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != seconds.size() || !std::isfinite(t) || t < 0.0)
+        return "expected a time of 0 seconds or more after '@' in '" + text + "'";
+    out.button = text.substr(0, at);
+    out.seconds = t;
+    return {};
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
     ParseResult r;
@@ -26,6 +52,19 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--content", o.contentDir, "Folder of the game's content");
     cli.add_option("--events", o.eventsFile, "Write one JSON line per notable event to FILE");
     cli.add_option("--scene", o.scene, "Start in this scene of the build list");
+    std::vector<std::string> presses;
+    cli.add_option("--press", presses, "Press the button NAME at game time SECONDS (NAME@SECONDS; repeatable)")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                ScheduledPress p;
+                return ParsePress(v, p);
+            },
+            "NAME@SECONDS"));
+    cli.add_option("--width", o.width, "Window width in screen points (default 1280)")->check(CLI::Range(64, 16384));
+    cli.add_option("--height", o.height, "Window height in screen points (default 720)")->check(CLI::Range(64, 16384));
+    cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen (borderless, desktop size)");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames, default 1) as a PNG to FILE and exit");
+    cli.add_flag("--overlay", o.overlay, "Show the developer overlay from the start (F1 toggles it)");
 
     CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the stored progress: list, get KEY, set KEY VALUE, delete KEY");
     prefs->allow_extras();
@@ -37,6 +76,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         r.exitCode = cli.exit(e);
         if (*r.exitCode != 0) *r.exitCode = 2;
         return r;
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        // The null renderer has no pixels; the offscreen driver needs no display either.
+        std::cerr << "hardcover: --screenshot draws a real frame and cannot be combined with --headless "
+                     "(without a display it uses SDL's offscreen driver)\n";
+        r.exitCode = 2;
+        return r;
+    }
+    for (const std::string& v : presses) {
+        ScheduledPress p;
+        ParsePress(v, p);  // already checked
+        o.presses.push_back(std::move(p));
     }
     if (prefs->parsed()) {
         o.prefsCommand = true;

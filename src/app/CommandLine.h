@@ -9,6 +9,12 @@
 
 namespace app {
 
+// `--press NAME@SECONDS`: press the named button of the current screen at that game time.
+struct ScheduledPress {
+    std::string button;
+    double seconds = 0.0;  // [Units: game seconds since start] [Limit: >= 0]
+};
+
 struct Options {
     bool headless = false;
     std::optional<int64_t> frames;  // stop after this many frames
@@ -19,6 +25,13 @@ struct Options {
     std::string contentDir;  // folder of the game's content (default: the repository's or installed content)
     std::string eventsFile;  // one JSON object per line for each notable event
     std::string scene;       // start in this scene of the build list
+    std::vector<ScheduledPress> presses;  // in the order given
+    // The window and what is drawn in it.
+    int width = 1280;   // [Units: screen points]
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshot;  // write the last frame as a PNG here and exit
+    bool overlay = false;    // start with the developer overlay shown (F1 toggles it)
 
     // `hardcover prefs ...`
     bool prefsCommand = false;

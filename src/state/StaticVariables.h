@@ -63,6 +63,32 @@ std::string_view ToString(ePOPUP_STATE state);
 std::string_view ToString(eLEVEL_GUN_STATE state);
 std::string_view ToString(ePLAYER_STATE state);
 
+// Tells the host (the event log's "popup_state") that the screen state can be watched.
+#define HC_POPUP_STATE_WATCHER 1
+
+// The screen state's storage: reads and compares like the enumeration itself, and tells a
+// watcher of every change (old, new) the moment it is assigned, so the event log sees each
+// change even when several happen in one frame. Assigning the value it already has is no change.
+class PopUpStateField {
+public:
+    using Watcher = void (*)(ePOPUP_STATE oldState, ePOPUP_STATE newState);
+    constexpr PopUpStateField(ePOPUP_STATE v) : value_(v) {}   // NOLINT: stands in for the enum
+    constexpr operator ePOPUP_STATE() const { return value_; }  // NOLINT
+    PopUpStateField(const PopUpStateField&) = default;
+    PopUpStateField& operator=(ePOPUP_STATE v) {
+        const ePOPUP_STATE old = value_;
+        value_ = v;
+        if (old != v && watcher_) watcher_(old, v);
+        return *this;
+    }
+    PopUpStateField& operator=(const PopUpStateField& other) { return *this = other.value_; }
+    static void SetWatcher(Watcher w) { watcher_ = w; }
+
+private:
+    ePOPUP_STATE value_;
+    static inline Watcher watcher_ = nullptr;
+};
+
 // One of the six mission scenes with the missions it holds; a mission's index in `levels`
 // is the index of its layout inside the scene.
 struct LevelSceneList {
@@ -77,7 +103,7 @@ struct StaticVariables {
     StaticVariables() = delete;
 
     // ---- Screen and flow state ------------------------------------------------------------
-    static inline ePOPUP_STATE mPopUpState = ePOPUP_STATE::None;
+    static inline PopUpStateField mPopUpState = ePOPUP_STATE::None;
     static inline eLEVEL_GUN_STATE mGunSelectedState = eLEVEL_GUN_STATE::Assault;
     static inline ePLAYER_STATE enum_playerState = ePLAYER_STATE::None;
     static inline std::string sSceneToBeLoaded = "MenuScene";

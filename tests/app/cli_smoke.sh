@@ -32,4 +32,45 @@ set +e
 "$bin" --frames notanumber >/dev/null 2>"$work/usage.err"; code=$?
 set -e
 [ "$code" = 2 ] || fail "usage error exit code $code"
+# ---- Scenes: the loading hand-over, and a broken scene file in a copy of the content ----
+# The loading scene loads the scene named in sSceneToBeLoaded ("MenuScene" at start) two
+# seconds in; the event log shows both loads with their build index and load time.
+"$bin" --headless --scene LoadingScene --frames 300 --data-dir "$work/data" --events "$work/scenes.jsonl" \
+  2>"$work/scenes.err" || fail "loading scene run"
+grep -q '"name":"LoadingScene"' "$work/scenes.jsonl" || fail "no scene_loaded for LoadingScene"
+menu_line="$(grep '"type":"scene_loaded"' "$work/scenes.jsonl" | grep '"name":"MenuScene"')" \
+  || fail "the loading scene did not load MenuScene"
+echo "$menu_line" | grep -q '"build_index":1' || fail "MenuScene without its build index: $menu_line"
+echo "$menu_line" | grep -q '"load_ms":[0-9]' || fail "MenuScene without its load time: $menu_line"
+echo "$menu_line" | grep -q '"t":2\.0[0-9]*[,}]' || fail "MenuScene not loaded two seconds in: $menu_line"
+# Asking for a path instead of a build-list name is refused.
+if "$bin" --headless --frames 5 --data-dir "$work/data" --scene ../scenes/MenuScene 2>"$work/path.err"; then
+  fail "a path was accepted as a scene name"
+fi
+grep -q 'never by a path' "$work/path.err" || fail "no clear message for a scene path"
+# A malformed scene in a copy of the content: one clear error line, exit code 1, no crash.
+content_src="$(dirname "$0")/../../content"
+cp -r "$content_src" "$work/content"
+printf '{"objects": [\n  {"name": "Menu",}\n]}\n' > "$work/content/scenes/MenuScene.json"
+set +e
+"$bin" --headless --frames 300 --scene LoadingScene --data-dir "$work/data" --content "$work/content" \
+  2>"$work/bad-scene.err"; code=$?
+set -e
+[ "$code" = 1 ] || fail "malformed scene: exit code $code (expected 1)"
+[ "$(grep -c 'error' "$work/bad-scene.err")" = 1 ] || fail "malformed scene: not one error line: $(cat "$work/bad-scene.err")"
+grep 'error' "$work/bad-scene.err" | grep -q "scenes/MenuScene.json: line 2, column" \
+  || fail "malformed scene: the error names no file and line: $(cat "$work/bad-scene.err")"
+# --press goes through the screen layer's press path at the given game time.
+cp -r "$content_src" "$work/press"
+cat > "$work/press/scenes/MenuScene.json" <<'JSON'
+{"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  {"name": "Play", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]}]}
+JSON
+"$bin" --headless --frames 60 --scene MenuScene --press Play@0.5 --press Nothing@0.25 --data-dir "$work/data" \
+  --content "$work/press" --events "$work/press.jsonl" 2>/dev/null || fail "run with --press"
+grep '"type":"button"' "$work/press.jsonl" | grep '"name":"Play"' | grep '"acted":true' | grep -q '"t":0\.5' \
+  || fail "--press Play@0.5 did not press Play at 0.5 s: $(cat "$work/press.jsonl")"
+grep '"type":"button"' "$work/press.jsonl" | grep '"name":"Nothing"' | grep -q '"acted":false' \
+  || fail "--press of a missing button was not recorded as not acting"
+
 echo "cli smoke: all checks passed"

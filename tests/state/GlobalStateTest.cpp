@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "state/StaticVariables.h"
 
@@ -121,6 +123,23 @@ TEST(GlobalState, ResetPutsBackEveryStartValue) {
 
     SV::ResetToDefaults();
     EXPECT_EQ(Snapshot::Take(), kDesigned);
+}
+
+// The event log hangs off this: every real change is seen at once, in order, even two in one
+// frame, and writing the value already there is not a change.
+TEST(GlobalState, EveryScreenStateChangeReachesTheWatcherOnce) {
+    static std::vector<std::pair<ePOPUP_STATE, ePOPUP_STATE>> seen;
+    seen.clear();
+    SV::mPopUpState = ePOPUP_STATE::None;
+    PopUpStateField::SetWatcher([](ePOPUP_STATE o, ePOPUP_STATE n) { seen.emplace_back(o, n); });
+    SV::mPopUpState = ePOPUP_STATE::InGame;
+    SV::mPopUpState = ePOPUP_STATE::InGame;
+    SV::mPopUpState = ePOPUP_STATE::Pause;
+    PopUpStateField::SetWatcher(nullptr);
+    SV::mPopUpState = ePOPUP_STATE::None;
+    const std::vector<std::pair<ePOPUP_STATE, ePOPUP_STATE>> expected{
+        {ePOPUP_STATE::None, ePOPUP_STATE::InGame}, {ePOPUP_STATE::InGame, ePOPUP_STATE::Pause}};
+    EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

@@ -1,0 +1,263 @@
+// Window, events, drawing and screenshots for the host loop. Input events are
+// gathered between frames and applied at the start of the next one, so every
+// component sees the same touches for a whole frame.
+#include "app/Frontend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInput.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/World.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Decal.h"
+#include "engine/view/Figure.h"
+#include "engine/view/Light.h"
+#include "engine/view/MeshRenderer.h"
+#include "engine/view/SceneEnvironment.h"
+#include "engine/view/ViewSystem.h"
+#include "engine/view/WorldBar.h"
+#include "engine/view/WorldLabel.h"
+#ifdef HC_HAVE_IMGUI
+#include "engine/view/DevOverlay.h"
+#endif
+#ifdef HC_APP_HAS_STATE
+#include "state/StaticVariables.h"
+#endif
+#ifdef HC_APP_HAS_UI
+#include "engine/ui/Ui.h"
+#endif
+
+namespace app {
+
+namespace {
+
+// Applies the events that arrived since the last frame, at the frame's input phase.
+class InputPump : public engine::WorldSystem {
+public:
+    InputPump() { engine::World::Get().AddSystem(this); }
+    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
+    void OnInput() override { engine::Input::BeginFrame(); }
+};
+
+// The drawing components register from their own files; naming them here
+// keeps the linker from dropping the ones no other code mentions, so scene
+// files can use them all.
+void KeepDrawingComponents() {
+    (void)engine::MeshRenderer::StaticType();
+    (void)engine::Camera::StaticType();
+    (void)engine::Light::StaticType();
+    (void)engine::SceneEnvironment::StaticType();
+    (void)engine::Decal::StaticType();
+    (void)engine::Figure::StaticType();
+    (void)engine::WorldBar::StaticType();
+    (void)engine::WorldLabel::StaticType();
+    (void)engine::Animator::StaticType();
+    (void)engine::ParticleSystem::StaticType();
+}
+
+// The mouse reports window points; the game's screen is the drawable's
+// pixels, which are more on a high-density display.
+void ToDrawablePixels(SDL_Event& e, glm::ivec2 window, glm::ivec2 drawable) {
+    if (window.x <= 0 || window.y <= 0 || window == drawable) return;
+    const float sx = static_cast<float>(drawable.x) / static_cast<float>(window.x);
+    const float sy = static_cast<float>(drawable.y) / static_cast<float>(window.y);
+    auto scale = [](Sint32& v, float f) { v = static_cast<Sint32>(static_cast<float>(v) * f); };
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        scale(e.button.x, sx);
+        scale(e.button.y, sy);
+    } else if (e.type == SDL_MOUSEMOTION) {
+        scale(e.motion.x, sx);
+        scale(e.motion.y, sy);
+        scale(e.motion.xrel, sx);
+        scale(e.motion.yrel, sy);
+    }
+}
+
+bool HaveDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+struct Frontend::Impl {
+    Options options;
+    std::unique_ptr<engine::render::Window> window;
+    std::unique_ptr<engine::render::Renderer> renderer;
+    std::unique_ptr<engine::view::ViewSystem> view;
+    std::unique_ptr<InputPump> input;
+#ifdef HC_APP_HAS_UI
+    std::unique_ptr<engine::ui::UiSystem> ui;
+#endif
+#ifdef HC_HAVE_IMGUI
+    std::unique_ptr<engine::view::DevOverlay> overlay;
+#endif
+    std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+};
+
+Frontend::Frontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Frontend::~Frontend() {
+    if (!impl_) return;
+#ifdef HC_HAVE_IMGUI
+    impl_->overlay.reset();  // before the context it draws with
+#endif
+    impl_->view.reset();
+#ifdef HC_APP_HAS_UI
+    impl_->ui.reset();
+#endif
+    impl_->renderer.reset();
+    impl_->window.reset();
+    engine::Application::SetHasWindow(false);
+}
+
+std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error) {
+    KeepDrawingComponents();
+    auto impl = std::make_unique<Impl>();
+    impl->options = o;
+    impl->input = std::make_unique<InputPump>();
+#ifdef HC_APP_HAS_UI
+    // After the input pump: the screen layer routes the touches it applied.
+    engine::ui::RegisterComponents();
+    impl->ui = std::make_unique<engine::ui::UiSystem>();
+#ifdef HC_APP_HAS_STATE
+    engine::ui::SetScreenStateSource(
+        [] { return std::string(ToString(StaticVariables::mPopUpState)); });
+#endif
+#endif
+    if (o.headless) {
+        impl->renderer = engine::render::CreateNullRenderer({o.width, o.height});
+    } else {
+        if (!HaveDisplay() && !std::getenv("SDL_VIDEODRIVER")) {
+            // A scripted run (screenshots, CI) needs no display: SDL's offscreen driver gives real
+            // GL.
+            if (o.screenshot.empty() && !o.frames) {
+                if (error)
+                    *error =
+                        "no display to open a window on (run with --headless, or --screenshot "
+                        "FILE)";
+                return nullptr;
+            }
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        engine::render::WindowOptions wo;
+        wo.title = "Hardcover";
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullscreen = o.fullscreen;
+        // Scripted runs go as fast as they can; play follows the display.
+        wo.vsync = o.screenshot.empty() && !o.frames;
+        std::string why;
+        impl->window = engine::render::Window::Create(wo, &why);
+        if (!impl->window) {
+            if (error) *error = "cannot open the window: " + why;
+            return nullptr;
+        }
+        impl->renderer = engine::render::CreateGlRenderer(*impl->window, &why);
+        if (!impl->renderer) {
+            if (error) *error = "cannot draw in the window: " + why;
+            return nullptr;
+        }
+        engine::Application::SetHasWindow(true);
+#ifdef HC_HAVE_IMGUI
+        std::string overlayWhy;
+        impl->overlay = engine::view::DevOverlay::Create(impl->window->Handle(), &overlayWhy);
+        if (impl->overlay) {
+            impl->overlay->SetVisible(o.overlay);
+#ifdef HC_APP_HAS_STATE
+            impl->overlay->SetScreenStateSource(
+                [] { return std::string(ToString(StaticVariables::mPopUpState)); });
+#endif
+        } else if (o.overlay) {
+            std::cerr << "hardcover: no developer overlay: " << overlayWhy << "\n";
+        }
+#endif
+    }
+    impl->view = std::make_unique<engine::view::ViewSystem>(*impl->renderer);
+#ifdef HC_APP_HAS_UI
+    {
+        engine::ui::UiSystem* ui = impl->ui.get();
+        engine::view::ViewSystem* view = impl->view.get();
+        ui->SetTextureSource([view](const std::string& path) { return view->Texture(path); });
+        ui->SetTextureSizeSource(
+            [r = impl->renderer.get()](engine::render::TextureHandle t) { return r->TextureSize(t); });
+        view->SetScreenSource([ui](engine::render::RenderFrame& frame, glm::ivec2 viewport) {
+            ui->BuildScreenLayer(frame.screen, viewport);
+            ui->CollectWorldCanvases(frame);
+        });
+    }
+#endif
+#ifdef HC_HAVE_IMGUI
+    if (impl->overlay) {
+        Impl* raw = impl.get();
+        impl->view->SetAfterRender(
+            [raw] { raw->overlay->Draw(raw->view->Stats(), raw->renderer->Stats()); });
+    }
+#endif
+    return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
+}
+
+bool Frontend::PumpEvents() {
+    if (!impl_->window) return true;
+    const glm::ivec2 size = impl_->window->DrawableSize();
+    SDL_Event e;
+    bool keepRunning = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) keepRunning = false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
+            keepRunning = false;
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
+            keepRunning = false;
+#ifdef HC_HAVE_IMGUI
+        if (impl_->overlay) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) {
+                impl_->overlay->Toggle();
+                continue;
+            }
+            if (impl_->overlay->ProcessEvent(e))
+                continue;  // typing into the inspector is not gameplay
+        }
+#endif
+        ToDrawablePixels(e, impl_->window->Size(), size);
+        engine::FeedSdlEvent(e, size.x, size.y);
+    }
+    if (!keepRunning) engine::Application::Quit();
+    return keepRunning;
+}
+
+bool Frontend::FinishFrame(int64_t frame) {
+    const auto now = std::chrono::steady_clock::now();
+#ifdef HC_HAVE_IMGUI
+    if (impl_->overlay)
+        impl_->overlay->RecordFrameTime(static_cast<float>(
+            std::chrono::duration<double, std::milli>(now - impl_->lastFrame).count()));
+#endif
+    impl_->lastFrame = now;
+    const Options& o = impl_->options;
+    const bool last = !o.frames || frame + 1 >= *o.frames;
+    if (!o.screenshot.empty() && last) {
+        const engine::render::RenderStatus s = impl_->renderer->Screenshot(o.screenshot);
+        if (!s) {
+            std::cerr << "hardcover: cannot write the screenshot: " << s.message << "\n";
+            exitCode_ = 1;
+            return false;
+        }
+        std::cout << "hardcover: wrote " << o.screenshot << " ("
+                  << impl_->renderer->ViewportSize().x << "x" << impl_->renderer->ViewportSize().y
+                  << ", frame " << frame + 1 << ")\n";
+        impl_->renderer->Present();
+        return false;
+    }
+    impl_->renderer->Present();
+    return true;
+}
+
+}  // namespace app

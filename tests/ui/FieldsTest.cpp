@@ -1,0 +1,104 @@
+// Scene data: every screen-layer type is registered with its designer
+// fields; enumerations load by name, bad values are refused with the path.
+#include "UiTest.h"
+
+namespace engine::ui::test {
+namespace {
+
+// Collects errors and hands references over at once, as a loader would after
+// every object exists.
+struct FakeLoad : LoadContext {
+    std::vector<std::string> errors;
+    GameObject* object = nullptr;
+    void Error(const std::string& where, const std::string& message) override {
+        errors.push_back(where + ": " + message);
+    }
+    void ResolveObject(const std::string&, const std::string&,
+                       std::function<void(GameObject*)> assign) override {
+        assign(object);
+    }
+    void ResolveComponent(const std::string&, const std::string&, const TypeInfo&,
+                          std::function<void(Component*)> assign) override {
+        assign(object ? object->GetComponent<Graphic>() : nullptr);
+    }
+};
+
+bool LoadField(Component& c, const char* field, const Json& value, FakeLoad& ctx) {
+    const FieldInfo* f = c.type().FindField(field);
+    if (!f) {
+        ctx.errors.push_back(std::string("no field ") + field);
+        return false;
+    }
+    return f->load(c, value, ctx, std::string("$.components[0].") + field);
+}
+
+TEST_F(UiTest, EveryTypeIsRegisteredWithItsDesignerFields) {
+    RegisterComponents();
+    const std::pair<const char*, std::vector<const char*>> types[] = {
+        {"Canvas",
+         {"renderMode", "referenceResolution", "matchWidthOrHeight", "sortingOrder", "worldScale"}},
+        {"RectTransform", {"anchorMin", "anchorMax", "pivot", "sizeDelta"}},
+        {"Image",
+         {"color", "raycastTarget", "sprite", "imageType", "fillMethod", "fillOrigin", "fillAmount",
+          "fillClockwise", "sliceBorder", "pixelsPerUnitMultiplier"}},
+        {"Text",
+         {"color", "text", "fontSize", "fontStyle", "alignment", "bestFit", "minSize", "maxSize"}},
+        {"Button", {"interactable", "transition", "targetGraphic", "onClick"}},
+        {"CanvasGroup", {"alpha", "interactable", "blocksRaycasts", "ignoreParentGroups"}},
+        {"Mask", {"showMaskGraphic"}},
+        {"RectMask", {"padding"}},
+        {"ScrollRect",
+         {"content", "viewport", "horizontal", "vertical", "inertia", "decelerationRate"}},
+    };
+    for (const auto& [name, fields] : types) {
+        const TypeInfo* t = TypeRegistry::Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_NE(t->create, nullptr) << name;
+        for (const char* f : fields) EXPECT_NE(t->FindField(f), nullptr) << name << "." << f;
+    }
+    EXPECT_EQ(TypeRegistry::Find("Graphic")->create, nullptr) << "only its kinds are placed";
+}
+
+TEST_F(UiTest, EnumerationsLoadByNameAndRefuseUnknownValues) {
+    GameObject& go = scene().CreateObject("Bar");
+    Image* img = go.AddComponent<Image>();
+    FakeLoad ctx;
+    EXPECT_TRUE(LoadField(*img, "imageType", "Filled", ctx));
+    EXPECT_TRUE(LoadField(*img, "fillMethod", "Radial360", ctx));
+    EXPECT_TRUE(LoadField(*img, "fillOrigin", 3, ctx)) << "numbers are accepted too";
+    EXPECT_EQ(img->imageType, ImageType::Filled);
+    EXPECT_EQ(img->fillMethod, FillMethod::Radial360);
+    EXPECT_EQ(img->fillOrigin, FillOrigin::Top);
+    EXPECT_TRUE(ctx.errors.empty());
+
+    EXPECT_FALSE(LoadField(*img, "imageType", "Tiled", ctx));
+    EXPECT_FALSE(LoadField(*img, "fillOrigin", 9, ctx));
+    EXPECT_FALSE(LoadField(*img, "fillMethod", true, ctx));
+    ASSERT_EQ(ctx.errors.size(), 3u);
+    EXPECT_NE(ctx.errors[0].find("$.components[0].imageType"), std::string::npos);
+    EXPECT_NE(ctx.errors[0].find("Simple, Sliced, Filled"), std::string::npos);
+    EXPECT_EQ(img->imageType, ImageType::Filled) << "a refused value changes nothing";
+}
+
+TEST_F(UiTest, ButtonCallsLoadFromDataAndPressTheirTarget) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& h = scene().CreateObject("MenuHandler");
+    auto* handler = h.AddComponent<ScreenHandler>();
+    Button& b = MakeButton("Shop", canvas, {100, 100}, {50, 50}, nullptr);
+    FakeLoad ctx;
+    ctx.object = &h;
+    ASSERT_TRUE(LoadField(b, "onClick",
+                          Json::parse(R"([{"target": "MenuHandler", "method": "OnButtonClick"}])"),
+                          ctx));
+    EXPECT_FALSE(
+        LoadField(b, "onClick", Json::parse(R"([{"target": "MenuHandler", "metod": "X"}])"), ctx));
+    EXPECT_EQ(ctx.errors.size(), 1u);
+    ASSERT_TRUE(LoadField(b, "onClick",
+                          Json::parse(R"([{"target": "MenuHandler", "method": "OnButtonClick"}])"),
+                          ctx));
+    EXPECT_TRUE(PressButton("Shop"));
+    EXPECT_EQ(handler->names, (std::vector<std::string>{"Shop"}));
+}
+
+}  // namespace
+}  // namespace engine::ui::test
