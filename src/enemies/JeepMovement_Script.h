@@ -1,0 +1,16 @@
+// A road vehicle (truck, jeep, jeep with gunner, train jeep) driving its route of points.
+// Only what the enemy factory configures is here yet.
+#pragma once
+
+#include <vector>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/GameObject.h"
+
+// Driving, wheels and the explosion arrive with the vehicles feature.
+class JeepMovement_Script : public engine::Component {
+    HC_COMPONENT(JeepMovement_Script, engine::Component)
+public:
+    std::vector<engine::Handle<engine::GameObject>> m_TargetList;  // the route
+    float f_StartDelay = 1.0f;                                     // seconds before it drives off
+};

@@ -1,0 +1,333 @@
+// The layout's start, its point-to-point progression and its wave creation by enemy kind.
+// Waves of the next point start the moment the player is sent off, not when he arrives.
+#include "mission/LevelData.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "enemies/AI_CivilianScript.h"
+#include "enemies/AI_PatrollingScript.h"
+#include "enemies/AI_managerScripts.h"
+#include "enemies/TrainMovement_Script.h"
+#include "engine/runtime/Instantiate.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/World.h"
+#include "mission/GameTimerHandler.h"
+#include "mission/InGameUIManager.h"
+#include "mission/LevelManager.h"
+#include "player/PlayerNavmeshController.h"
+#include "player/StealthNavmeshController.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr engine::Quat kNoRotation(1, 0, 0, 0);
+
+// Depth-first, so the aim point is found however deep the rig keeps it.
+GameObject* FindInTree(GameObject& root, std::string_view name) {
+    for (GameObject* child : root.transform().children()) {
+        if (child->name() == name) return child;
+        if (GameObject* deeper = FindInTree(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HC_DEFINE_COMPONENT(LevelData) {
+    t.field("mi_TimeForLevel", &LevelData::mi_TimeForLevel);
+    t.field("mb_IsTargetOnlyProtectPlayer", &LevelData::mb_IsTargetOnlyProtectPlayer);
+    t.field("mLevelPlayer", &LevelData::mLevelPlayer);
+    t.field("levelPtData", &LevelData::levelPtData);
+    t.field("mi_CharacterPoint", &LevelData::mi_CharacterPoint);
+    t.op("MoveCharacterToNextPoint", &LevelData::MoveCharacterToNextPoint);
+    t.op("CreateAIObjects", &LevelData::CreateAIObjects);
+    t.op("CreatStealthAIObjects", &LevelData::CreatStealthAIObjects);
+    t.op("OnStealthModeMovePoints", &LevelData::OnStealthModeMovePoints);
+    t.op("onStealthEnableNextPoint", &LevelData::onStealthEnableNextPoint);
+}
+
+const LevelPointData* LevelData::CurrentPoint() const {
+    if (mi_CharacterPoint < 0 || static_cast<size_t>(mi_CharacterPoint) >= levelPtData.size())
+        return nullptr;
+    return &levelPtData[static_cast<size_t>(mi_CharacterPoint)];
+}
+
+void LevelData::Start() {
+    StaticVariables::isLFCalled = false;
+    if (GameTimerHandler* timer = GameTimerHandler::Instance()) {
+        timer->UpdateTime(mi_TimeForLevel);
+        timer->SetTimerUpdateValues(true);
+    }
+    LevelManager* level = LevelManager::Instance.Get();
+    if (level) level->mLevelState = mLevelPlayer;
+    InGameUIManager* hud = InGameUIManager::Instance.Get();
+
+    int rig = -1;
+    switch (mLevelPlayer) {
+        case eLEVEL_GUN_STATE::Stealth:
+            rig = LevelManager::kStealthRig;
+            OnStealthModeMovePoints();
+            StaticVariables::mPopUpState = ePOPUP_STATE::InGame;
+            if (hud) {
+                hud->SetPlayerProgressBar(true);
+                hud->CheckforShowInstructions();
+            }
+            break;
+        case eLEVEL_GUN_STATE::Assault:
+            // Play starts when the player first takes cover, not here.
+            rig = LevelManager::kAssaultRig;
+            if (hud) hud->SetPlayerProgressBar(true);
+            break;
+        case eLEVEL_GUN_STATE::Sniper:
+        case eLEVEL_GUN_STATE::RPG:
+            // A protect mission opens on its cinematic camera, which starts play itself.
+            if (hud && !mb_IsTargetOnlyProtectPlayer) hud->SlideTopCinematicOut();
+            if (hud) hud->SetPlayerProgressBar(false);
+            rig = mLevelPlayer == eLEVEL_GUN_STATE::Sniper ? LevelManager::kSniperRig
+                                                           : LevelManager::kRPGRig;
+            break;
+        case eLEVEL_GUN_STATE::TrainAssault:
+            if (hud) {
+                hud->SetPlayerProgressBar(true);
+                hud->SlideTopCinematicOut();
+            }
+            if (TrainMovement_Script* train = TrainMovement_Script::Instance.Get()) {
+                train->EnablePlayer();
+            } else {
+                engine::LogError("layout '{}': a train mission without a running train", name());
+            }
+            break;
+        default:
+            break;
+    }
+
+    const LevelPointData* first = levelPtData.empty() ? nullptr : &levelPtData.front();
+    if (rig >= 0 && level && first) {
+        const auto index = static_cast<size_t>(rig);
+        GameObject* tmpl = index < level->obj_PlayerTemplates.size()
+                               ? level->obj_PlayerTemplates[index].Get()
+                               : nullptr;
+        GameObject* at = first->obj_CharacterCreatePoint.Get();
+        if (tmpl && at) {
+            obj_player =
+                engine::Instantiate(*tmpl, at->transform().position(), at->transform().rotation());
+        } else {
+            engine::LogError("layout '{}': no {} for the player rig {}", name(),
+                             tmpl ? "create point on the first point" : "template", rig);
+        }
+    }
+    if (level && first) level->SetCameraLimits(*first);
+    if (mb_IsTargetOnlyProtectPlayer) {
+        // Enemies then aim at the friend, the only other thing they look for.
+        if (GameObject* player = obj_player.Get())
+            if (GameObject* lookAt = FindInTree(*player, "PlayerLookAt")) lookAt->SetActive(false);
+    }
+    MoveCharacterToNextPoint();
+}
+
+void LevelData::MoveCharacterToNextPoint() {
+    const LevelPointData* point = CurrentPoint();
+    if (!point) {
+        engine::LogError("layout '{}': point {} does not exist ({} points)", name(),
+                         mi_CharacterPoint, levelPtData.size());
+        return;
+    }
+    if (LevelManager* level = LevelManager::Instance.Get()) level->SetCameraLimits(*point);
+    GameObject* player = obj_player.Get();
+
+    switch (mLevelPlayer) {
+        case eLEVEL_GUN_STATE::Stealth:
+            if (auto* stealth = player ? player->GetComponent<StealthNavmeshController>() : nullptr)
+                stealth->_firstPosition = point->obj_CharacterShootPoint;
+            CreatStealthAIObjects();
+            return;  // stealth layouts have no waves
+        case eLEVEL_GUN_STATE::Assault:
+            if (auto* nav = player ? player->GetComponent<PlayerNavmeshController>() : nullptr) {
+                nav->_targetPosi = point->obj_CharacterShootPoint;
+                if (mi_CharacterPoint == 0) {
+                    nav->_isFirstPosition = true;  // runs from the create point to the first cover
+                } else {
+                    nav->ChangePositionIndex();
+                    StartCoroutine(nav->MoveToNextPosition(0.0f));
+                }
+            }
+            mi_AIToCreateBasedOnOrder = 1;
+            CreateAIObjects();
+            return;
+        case eLEVEL_GUN_STATE::RPG:
+        case eLEVEL_GUN_STATE::TrainAssault:
+            mi_AIToCreateBasedOnOrder = 1;
+            CreateAIObjects();
+            return;
+        case eLEVEL_GUN_STATE::Sniper:
+            mi_AIToCreateBasedOnOrder = 1;
+            if (mb_IsTargetOnlyProtectPlayer) {
+                CreatStealthAIObjects();  // protect missions have no waves either
+            } else {
+                CreateAIObjects();
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void LevelData::CreateAIObjects() {
+    const LevelPointData* point = CurrentPoint();
+    if (!point) return;
+    LevelManager* level = LevelManager::Instance.Get();
+    if (!level) {
+        engine::LogError("layout '{}': no level manager; wave {} not created", name(),
+                         mi_AIToCreateBasedOnOrder);
+        return;
+    }
+    if (point->mi_TotalDifferentAIInterval < mi_AIToCreateBasedOnOrder) {
+        level->OnPointAllAIKilled();
+        return;
+    }
+    AI_managerScripts* factory = AI_managerScripts::Instance.Get();
+    if (!factory) {
+        engine::LogError("layout '{}': no enemy factory; wave {} not created", name(),
+                         mi_AIToCreateBasedOnOrder);
+        return;
+    }
+    const int wave = mi_AIToCreateBasedOnOrder;
+    for (const AICreatePoints& entry : point->obj_enemyPoints)
+        if (entry.i_CreateOrder == wave) CreateEntry(entry, *level, *factory);
+}
+
+void LevelData::CreateEntry(const AICreatePoints& e, LevelManager& level,
+                            AI_managerScripts& factory) {
+    const GameObject* at = e.obj_AiCreatePoint.Get();
+    const GameObject* to = e.obj_AiMoveToPoint.Get();
+    const float delay = e.f_DelayTime;
+    const int lvl = e.i_AILevel;
+    switch (e.m_AI_Type) {
+        case e_AI_TYPE::AI_Normal:
+            factory.CreateAIFunction(level.obj_AINormal.Get(), at, to, lvl, e.eCoverState);
+            break;
+        case e_AI_TYPE::AI_Patrol:
+            factory.CreatePatrollingAI(level.obj_AIPatrolling.Get(), at, to, delay);
+            break;
+        case e_AI_TYPE::AI_Drone:
+            factory.CreateDroneAIFunction(level.obj_AIDrone.Get(), at, to, lvl, delay);
+            break;
+        case e_AI_TYPE::AI_RobotBoss:
+            factory.CreateAIBossRobot(level.obj_AIRobotBoss.Get(), at, to, delay, lvl);
+            break;
+        case e_AI_TYPE::AI_HumanBoss:
+            factory.CreateAIBossHuman(level.obj_AIHumanBoss.Get(), at, to, delay, lvl);
+            break;
+        case e_AI_TYPE::AI_HelicopterBoss:
+            factory.CreateAIHelicopterBoss(level.obj_AIHelicopterBoss.Get(), at, to, delay, lvl);
+            break;
+        case e_AI_TYPE::AI_Helicopter:
+            factory.CreateAIHelicopter(level.obj_AIHelicopter.Get(), at, to, delay, lvl);
+            break;
+        case e_AI_TYPE::AI_Truck:
+            factory.CreateTruck(level.obj_AITruck.Get(), at, to, delay);
+            break;
+        case e_AI_TYPE::AI_BodyGuard:
+            factory.CreateAIBodyGuard(level.obj_AIBodyGuard.Get(), at, to, delay, lvl);
+            break;
+        case e_AI_TYPE::AI_Jeep_Normal:
+            factory.CreateJeep(level.obj_AIJeep.Get(), at, to, delay);
+            break;
+        case e_AI_TYPE::AI_Jeep_WithPlayerShoot:
+            factory.CreateJeepMoveShoot(level.obj_AIJeepWithShoot.Get(), at, to, delay, lvl);
+            break;
+        case e_AI_TYPE::AI_Jeep_Train:
+            // Train jeeps come off the train, whatever the entry's points say.
+            if (TrainMovement_Script* train = TrainMovement_Script::Instance.Get()) {
+                factory.CreateJeepTrain(level.obj_AIJeepTrain.Get(), train->SpawnPos.Get(),
+                                        train->targetPoint.Get(), delay, lvl);
+            } else {
+                engine::LogError("layout '{}': entry '{}' is a train jeep but no train runs",
+                                 name(), e.name);
+            }
+            break;
+        case e_AI_TYPE::AI_Civilians:
+            CreateCivilians(e, level);
+            break;
+        case e_AI_TYPE::None:
+        default:
+            break;
+    }
+}
+
+void LevelData::CreateCivilians(const AICreatePoints& e, LevelManager& level) {
+    const GameObject* tmpl = level.obj_AICivilians.Get();
+    const GameObject* at = e.obj_AiCreatePoint.Get();
+    if (!tmpl || !at) {
+        engine::LogError("layout '{}': civilians of entry '{}' have no {}", name(), e.name,
+                         tmpl ? "create point" : "template");
+        return;
+    }
+    GameObject* group = engine::Instantiate(*tmpl, at->transform().position(), kNoRotation);
+    group->setName("CIVILIANS");
+    auto* civilian = group->GetComponentInChildren<AI_CivilianScript>();
+    if (!civilian) {
+        engine::LogError("layout '{}': the civilian template has no AI_CivilianScript", name());
+        return;
+    }
+    civilian->_Civilianpoint = AI_managerScripts::RouteOf(e.obj_AiMoveToPoint.Get());
+    StartCoroutine(civilian->DelayOnAlert(0.5f));
+}
+
+void LevelData::CreatStealthAIObjects() {
+    const LevelPointData* point = CurrentPoint();
+    LevelManager* level = LevelManager::Instance.Get();
+    if (!point || !level) return;
+    const GameObject* tmpl = level->obj_AIPatrolling.Get();
+    for (const AICreatePoints& e : point->obj_enemyPoints) {
+        const GameObject* at = e.obj_AiCreatePoint.Get();
+        if (!tmpl || !at) {
+            engine::LogError("layout '{}': guard of entry '{}' has no {}", name(), e.name,
+                             tmpl ? "create point" : "template");
+            continue;
+        }
+        GameObject* guardObj = engine::Instantiate(*tmpl, at->transform().position(), kNoRotation);
+        level->_StealthAIObjects.emplace_back(guardObj);
+        if (auto* guard = guardObj->GetComponent<AI_PatrollingScript>()) {
+            guard->mtStartPos = at;
+            guard->mtEndPos = e.obj_AiMoveToPoint;
+            guard->mfPatrollingDelay = e.f_DelayTime;
+        } else {
+            engine::LogError("layout '{}': the patrol template has no AI_PatrollingScript", name());
+        }
+    }
+}
+
+void LevelData::OnStealthModeMovePoints() {
+    _StealthObjs.clear();
+    // Collected first: hiding one target may hide another nested under it.
+    std::vector<GameObject*> found;
+    for (GameObject* obj : engine::World::Get().ActiveScene().AllObjects())
+        if (obj->activeInHierarchy() && obj->name().find("Stealth_Move_") != std::string::npos)
+            found.push_back(obj);
+    for (GameObject* obj : found) {
+        obj->SetActive(false);
+        _StealthObjs.emplace_back(obj);
+    }
+}
+
+void LevelData::onStealthEnableNextPoint() {
+    GameObject* player = obj_player.Get();
+    if (!player) return;
+    const engine::Vec3 from = player->transform().position();
+    for (const engine::Handle<GameObject>& h : _StealthObjs) {
+        GameObject* target = h.Get();
+        if (!target) continue;
+        const engine::Vec3 to = target->transform().position();
+        const float d = std::hypot(to.x - from.x, to.z - from.z);  // height does not count
+        if (d < 20.0f && target->name().find("Destination") != std::string::npos) {
+            target->SetActive(true);
+        } else {
+            target->SetActive(d > 1.5f && d < 11.0f);
+        }
+    }
+}

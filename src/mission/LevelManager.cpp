@@ -1,0 +1,136 @@
+// The mission's start, its wave and point progression, and the stealth and protect hooks.
+// A wave clear is never dropped: one that arrives while play is held waits for play to resume.
+#include "mission/LevelManager.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Log.h"
+#include "mission/GamePlayManager.h"
+#include "player/ProtectPlayerNavmeshHandler.h"
+
+HC_DEFINE_COMPONENT(LevelManager) {
+    t.field("obj_Levels", &LevelManager::obj_Levels);
+    t.field("obj_PlayerTemplates", &LevelManager::obj_PlayerTemplates);
+    t.field("obj_AINormal", &LevelManager::obj_AINormal);
+    t.field("obj_AIPatrolling", &LevelManager::obj_AIPatrolling);
+    t.field("obj_AIDrone", &LevelManager::obj_AIDrone);
+    t.field("obj_AIRobotBoss", &LevelManager::obj_AIRobotBoss);
+    t.field("obj_AIHumanBoss", &LevelManager::obj_AIHumanBoss);
+    t.field("obj_AIHelicopterBoss", &LevelManager::obj_AIHelicopterBoss);
+    t.field("obj_AIHelicopter", &LevelManager::obj_AIHelicopter);
+    t.field("obj_AIJeepWithShoot", &LevelManager::obj_AIJeepWithShoot);
+    t.field("obj_AIJeep", &LevelManager::obj_AIJeep);
+    t.field("obj_AIJeepTrain", &LevelManager::obj_AIJeepTrain);
+    t.field("obj_AITruck", &LevelManager::obj_AITruck);
+    t.field("obj_AIBodyGuard", &LevelManager::obj_AIBodyGuard);
+    t.field("obj_AIBodyGuardEscort", &LevelManager::obj_AIBodyGuardEscort);
+    t.field("obj_AICivilians", &LevelManager::obj_AICivilians);
+    t.op("OnAllAIKilled", &LevelManager::OnAllAIKilled);
+    t.op("OnPointAllAIKilled", &LevelManager::OnPointAllAIKilled);
+    t.op("OnEnableCoverHealth", &LevelManager::OnEnableCoverHealth);
+    t.op("OnStealthModePlayerSit", &LevelManager::OnStealthModePlayerSit);
+    t.op("CheckIfAllAIKilledForProtectGameplay",
+         &LevelManager::CheckIfAllAIKilledForProtectGameplay);
+}
+
+void LevelManager::Awake() {
+    Instance = this;
+}
+
+void LevelManager::OnEnable() {
+    if (!Instance) Instance = this;
+}
+
+void LevelManager::OnDisable() {
+    if (Instance == this) Instance.Reset();
+}
+
+int LevelManager::SetLevelNo() const {
+    return StaticVariables::GetLevelIndexInScene(StaticVariables::iSelectedLevel());
+}
+
+void LevelManager::Start() {
+    StaticVariables::isCiviliansKilled = false;
+    StaticVariables::isPlayerDetected = false;
+    StaticVariables::_iHeadShotsCount = 0;
+    StaticVariables::_iRewardsInLevel = 0;
+    StaticVariables::_iAccuracyInLevel = 0;
+
+    const int index = SetLevelNo();
+    i_DUMMYLEVELNO = index;
+    engine::GameObject* layout = index >= 0 && static_cast<size_t>(index) < obj_Levels.size()
+                                     ? obj_Levels[static_cast<size_t>(index)].Get()
+                                     : nullptr;
+    if (!layout) {
+        engine::LogError("level manager '{}': no layout at index {} for mission {} ({} layouts)",
+                         name(), index, StaticVariables::iSelectedLevel(), obj_Levels.size());
+        return;
+    }
+    obj_EnabledLevel = layout;
+    scr_LvlData = layout->GetComponent<LevelData>();
+    if (!scr_LvlData)
+        engine::LogError("level manager: layout '{}' has no LevelData", layout->name());
+    layout->SetActive(true);
+}
+
+void LevelManager::Update() {
+    if (_isWaveClearPending && StaticVariables::mPopUpState == ePOPUP_STATE::InGame)
+        OnAllAIKilled();
+}
+
+void LevelManager::OnAllAIKilled() {
+    if (StaticVariables::mPopUpState != ePOPUP_STATE::InGame) {
+        // The factory reports a wave once; dropping it here would leave the mission unwinnable.
+        _isWaveClearPending = true;
+        return;
+    }
+    _isWaveClearPending = false;
+    LevelData* data = scr_LvlData.Get();
+    if (!data) return;
+    data->mi_AIToCreateBasedOnOrder += 1;
+    data->CreateAIObjects();
+}
+
+void LevelManager::OnPointAllAIKilled() {
+    if (StaticVariables::mPopUpState != ePOPUP_STATE::InGame) return;
+    LevelData* data = scr_LvlData.Get();
+    if (!data) return;
+    data->mi_CharacterPoint += 1;
+    if (static_cast<size_t>(data->mi_CharacterPoint) < data->levelPtData.size()) {
+        data->MoveCharacterToNextPoint();
+    } else if (GamePlayManager* outcome = GamePlayManager::Instance.Get()) {
+        outcome->OnLevelComplete();
+    }
+}
+
+void LevelManager::OnEnableCoverHealth() {
+    const LevelData* data = scr_LvlData.Get();
+    const LevelPointData* point = data ? data->CurrentPoint() : nullptr;
+    if (!point) return;
+    if (CoverScript* cover = point->scr_Cover.Get()) cover->EnableCoverUI();
+}
+
+void LevelManager::OnStealthModePlayerSit() {
+    LevelData* data = scr_LvlData.Get();
+    if (data && data->mLevelPlayer == eLEVEL_GUN_STATE::Stealth) data->onStealthEnableNextPoint();
+}
+
+void LevelManager::CheckIfAllAIKilledForProtectGameplay() {
+    // A guard whose handle reads empty is gone, whether or not it took itself off the list.
+    std::erase_if(_StealthAIObjects,
+                  [](const engine::Handle<engine::GameObject>& h) { return !h; });
+    if (!_StealthAIObjects.empty()) return;
+    engine::GameObject* friendObj = engine::GameObject::FindWithTag("PlayerProtect");
+    if (!friendObj) return;
+    auto* friendNav = friendObj->GetComponent<ProtectPlayerNavmeshHandler>();
+    if (!friendNav) return;
+    friendNav->mb_goToLast = true;
+    friendNav->StartCoroutine(friendNav->MoveToNextPosition(0.0f));
+}
+
+void LevelManager::SetCameraLimits(const LevelPointData& point) {
+    i_xMinimum = point.xRotationMinimum;
+    i_xMaximum = point.xRotationMaximum;
+    i_yMinimum = point.yRotationMinimum;
+    i_yMaximum = point.yRotationMaximum;
+}

@@ -1,0 +1,109 @@
+// The player character: health, death and the second chance, the carried weapons, the body's
+// turn toward the aim and the animation side of the cover cycle.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Routine.h"
+#include "engine/ui/Image.h"
+
+class WeaponBase;
+class CameraBehaviour;
+class Controller;
+class PlayerIKHandler;
+class PlayerNavmeshController;
+
+class PlayerBehaviour : public engine::Component {
+    HC_COMPONENT(PlayerBehaviour, engine::Component)
+public:
+    // Cover layer of the player's animator: weight 1 exactly means "in cover".
+    static constexpr int kCoverLayer = 1;
+    // Screen blood overlay intensity on each hit; it fades by itself.
+    static constexpr float kBloodOverlayIntensity = 0.5f;
+    static constexpr float kBloodOverlayFade = 0.6f;  // [Units: s]
+    static constexpr float kRetriveLife = 75.0f;
+
+    float life = 100.0f;
+    bool dead = false;
+    bool aim = false;
+    float recoil = 0.0f;
+    float runKeyPressed = 0.0f;
+
+    std::vector<engine::Handle<WeaponBase>> weapons;            // filled on the first frame
+    std::vector<engine::Handle<WeaponBase>> WeaponInInventory;  // designer list
+    engine::Handle<WeaponBase> currentWeapon;
+    bool equippedWeapon = false;
+
+    engine::Handle<engine::GameObject> cam;                    // its forward is the aim
+    std::vector<engine::Handle<engine::GameObject>> camPivot;  // [0] yaw, [1] pitch
+    engine::Handle<CameraBehaviour> cameraBehaviour;
+    engine::Handle<Controller> controller;
+    engine::Handle<engine::Animator> playerAnimator;
+    engine::Handle<engine::GameObject> transformToRotate;
+    engine::Quat rotationAux{1, 0, 0, 0};
+
+    engine::Handle<PlayerNavmeshController> script_playerNavmeshController;
+    engine::Handle<PlayerIKHandler> script_playerIKhandler;
+    // The stealth animation handler's object; it takes "StopNavemeshMovement" and
+    // "DeathAnimation" by name.
+    engine::Handle<engine::GameObject> script_stealthAnimationHandler;
+
+    // Ragdoll switch and the bodies it moves.
+    bool ragdollh = false;
+    engine::Handle<engine::Rigidbody> rb;
+    std::vector<engine::Handle<engine::Rigidbody>> boneRb;
+    engine::Handle<engine::GameObject> hipsParent;
+    engine::Handle<engine::GameObject> cameraParent;
+    engine::Handle<engine::Collider> capsuleC;
+
+    // The screen's blood overlay (optional).
+    engine::Handle<engine::ui::Image> img_BloodOverlay;
+
+    void Start() override;
+    void Update() override;
+
+    void Damage(float amount);
+    void Die();
+    void OnRetriveCallback(bool isRetrive);
+    void Revive();
+
+    // The cover cycle, driven by the movement controller.
+    void SprintToTarget();
+    bool TakeCover();
+    void RunFromCover();
+    bool LayerWeightValue(int layer);
+
+    void ToggleRagdoll();
+
+    WeaponBase* GetCurrentWeapon() const;
+
+    // Raised whenever the current weapon changes or is drawn.
+    using WeaponSwitchToken = std::uint32_t;
+    WeaponSwitchToken AddOnWeaponSwitch(std::function<void()> subscriber);
+    void RemoveOnWeaponSwitch(WeaponSwitchToken token);
+
+    // Starting health of a mission (1-based number).
+    static float StartingLife(int mission);
+
+private:
+    void Initialise();
+    void RaiseWeaponSwitch();
+    void RetriveCheck();
+    engine::Routine LeaveCoverRoutine();
+    engine::Routine FailAfterDeath();
+    engine::Animator* Anim() const { return playerAnimator.Get(); }
+
+    struct Subscriber {
+        WeaponSwitchToken token;
+        std::function<void()> call;
+    };
+    std::vector<Subscriber> weaponSwitch_;
+    WeaponSwitchToken nextToken_ = 1;
+    bool leavingCover_ = false;  // the one-second wait before the cover layer drops
+};
