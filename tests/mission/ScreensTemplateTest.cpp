@@ -34,7 +34,7 @@ protected:
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "scenes");
         const fs::path content(HC_CONTENT_SOURCE_DIR);
-        fs::copy_file(content / "templates/hud/MissionScreens.json",
+        fs::copy_file(content / "templates/MissionScreens.json",
                       dir / "templates/MissionScreens.json");
         fs::copy_file(content / "data/star_records.json", dir / "data/star_records.json");
         fs::copy_file(fs::path(HC_MISSION_FIXTURES) / "build.json", dir / "build.json");

@@ -1,7 +1,7 @@
-# Writes content/templates/hud/MissionScreens.json: the HUD, pop-ups, pause and result pages of a mission.
-# Run from anywhere: python3 content/ui/hud/make_mission_screens.py
+# Writes content/templates/MissionScreens.json: the HUD, pop-ups, pause and result pages of a mission.
+# Run from anywhere: python3 tools/content/make_mission_screens.py
 import json, os
-CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 R="/MissionScreens"
 def obj(name, pos=(0,0), size=None, anchor=None, comps=None, children=None, active=True, scale=None, pivot=None):
     o={"name":name}
@@ -155,7 +155,7 @@ lf_children.append(obj("Reason",(0,160),(800,50),C,[txt("",28,False,(1,0.85,0.3,
 lf_children.append(obj("Base",(0,-10),(1000,300),C,[group(0)],[summary("TimeRow","Time :",(0,85)),summary("HeadShotRow","Head Shots :",(0,20)),
     summary("AccuracyRow","Accuracy :",(0,-45)),summary("RewardsRow","Rewards :",(0,-110))]))
 lf_children+= [button("Home","Home",(-260,-150),(200,70),icon="ui/icon_home.png"),button("Retry","Retry",(0,-150),(200,70),"ui/button_amber.png",icon="ui/icon_retry.png"),
-    button("MG","More Games",(260,-150),(220,70),icon="ui/icon_play.png"),
+    button("MG","More Games",(270,-150),(250,70),icon="ui/icon_play.png"),
     button("Video","+500",(380,-40),(190,64),"ui/button_amber.png",icon="ui/icon_video.png")]
 lff={"obj_BgParent":LF+"/BgParent","obj_Bg":LF+"/BgParent/Bg","obj_Mission":LF+"/Title","obj_Completed":LF+"/Completed","obj_Particle":LF+"/Particle","obj_Base":FB,
      "obj_TimeRow":FB+"/TimeRow","obj_HeadShotRow":FB+"/HeadShotRow","obj_AccuracyRow":FB+"/AccuracyRow","obj_RewardsRow":FB+"/RewardsRow",
@@ -171,7 +171,7 @@ pp_children+= [button("Resume","Resume",(0,-150),(220,70),"ui/button_amber.png",
     button("Retry","Retry",(260,-150),(200,70),icon="ui/icon_retry.png"),
     obj("Sounds",(-480,-150),(90,90),C,[img("ui/circle.png",(1,1,1,1)),{"type":"Button","fields":{"onClick":[{"target":HM,"method":"OnButtonClick"}]}}],[
         obj("Icon",(0,6),(52,52),C,[img("ui/icon_sound_on.png")]),obj("State",(0,-62),(160,30),C,[txt("Sound On",20,True)])]),
-    button("MG","More Games",(470,-150),(200,64),icon="ui/icon_play.png"),
+    button("MG","More Games",(470,-150),(250,64),icon="ui/icon_play.png"),
     button("Video","+500",(470,-70),(190,60),"ui/button_amber.png",icon="ui/icon_video.png")]
 ppf={"obj_BgParent":PP+"/BgParent","obj_Bg":PP+"/BgParent/Bg","obj_Mission":PP+"/Title","obj_Completed":PP+"/Completed","obj_Particle":PP+"/Particle",
      "obj_Mission1":PP+"/Base/Row1","obj_Mission2":PP+"/Base/Row2","obj_Mission3":PP+"/Base/Row3","obj_Base":PP+"/Base",
@@ -197,5 +197,5 @@ root={"name":"MissionScreens","components":[
                                                     {"type":"GameTimerHandler","fields":{"txt_TimerText":H+"/TimerBack/TimerText"}}]),
                   hud,resume,instructions,pp,lc,lf,topbar]}
 doc={"comment":"The mission's screens: HUD, second-chance pop-up, instruction pop-up, pause, completion and failure pages, with the HUD manager and the mission timer. Place one per mission scene; the star tracker is not part of it (it comes from the menu).","format":1,"object":root}
-open(os.path.join(CONTENT, "templates/hud/MissionScreens.json"),"w").write(json.dumps(doc,indent=1)+"\n")
+open(os.path.join(CONTENT, "templates/MissionScreens.json"),"w").write(json.dumps(doc,indent=1)+"\n")
 print("ok")

@@ -1,7 +1,7 @@
 # Writes content/data/star_records.json: the three star conditions of each of the 55 missions,
 # chosen by the mission's kind, with targets that grow every five missions.
 import json, os
-CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 names = ["Assault Journey","The Hit-Man","Shanty Streets","Bomb Stopper","Tit For Tat","Real Savior","The Heavy Hands","The Chase Starts","Restless Guns","Data For Sure","Bodies Everywhere","Towards The Pain","The Height Attack","Stop Them All","Iron Mammoth","Towards Sand Storm","Welcome to Arab","Height Of Trust","Sweat Along Blood","Boom Boom","Noise For Peace","So Far To Go","Unity Helps Always","Killing For Living","Blood Alert","Calm After Storm","Big Bang","Being Undetected","More Targets","Say No To Die","The Red Sand","Mammoth Vs You","Choose To Live","Goliath Calls","Prepare Yourself","Towards the Dock","King's Strategy","Believe In Guns","Take It Away","No Mercy","Ready To Rage","Keep Triggering","No Way Out","Hard To Loose","Oh! Sniper Boy","Hide and Stealth","RPG Is The Answer","High Five With Bullets","Last Move","The Prototypes","For The Nation","End Begins","Here Comes Pain","Final Chase","Journey Continues"]
 assault=[1,3,5,9,11,19,21,22,25,26,30,31,38,41,44,48,49,51,53]
 sniper=[2,6,13,18,24,29,33,37,45,52]

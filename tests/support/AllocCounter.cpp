@@ -1,5 +1,5 @@
 // The global allocation functions, replaced for the whole executable so a
-// test can see whether a frame touches the heap. Kept in their own file:
+// test or benchmark can see whether a frame touches the heap. Kept in their own file:
 // inlined next to callers, the compiler misreads malloc/free pairs.
 #include "AllocCounter.h"
 

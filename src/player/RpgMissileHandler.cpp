@@ -1,0 +1,198 @@
+// The rocket's flight, explosion and blast.
+#include "player/RpgMissileHandler.h"
+
+#include "enemies/AI_BehaviuorScript.h"
+#include "enemies/DroneScript.h"
+#include "enemies/JeepMovement_Script.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
+#include "player/CameraBehaviour.h"
+#include "player/PlayerMath.h"
+
+HC_DEFINE_COMPONENT(RpgMissileHandler) {
+    t.field("mpart_explosionEffect", &RpgMissileHandler::mpart_explosionEffect);
+    t.field("mscript_cameraBehaviour", &RpgMissileHandler::mscript_cameraBehaviour);
+    t.field("mt_RPGparentForRocket", &RpgMissileHandler::mt_RPGparentForRocket);
+    t.field("mt_dummyRocket", &RpgMissileHandler::mt_dummyRocket);
+    t.field("mv_rocketOffset", &RpgMissileHandler::mv_rocketOffset);
+    t.field("box_collider", &RpgMissileHandler::box_collider);
+    t.field("sphere_collider", &RpgMissileHandler::sphere_collider);
+    t.op("ShootTarget", &RpgMissileHandler::ShootTarget);
+    t.op("ActivateBoxCollider", &RpgMissileHandler::ActivateBoxCollider);
+    t.op("ResetMissile", &RpgMissileHandler::ResetMissile);
+}
+
+namespace {
+
+// The operation of a component reached by name, for receivers whose behaviour may not have
+// that operation yet; the first miss per type is logged.
+void CallByName(engine::Component& target, std::string_view op) {
+    if (const engine::OpInfo* info = target.type().FindOp(op);
+        info && info->arg == engine::ArgKind::None) {
+        info->invoke(*info, target, {});
+        return;
+    }
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        engine::LogError("{} on '{}' has no operation '{}'; the rocket leaves it alone",
+                         target.type().name, target.gameObject().name(), op);
+    }
+}
+
+void KillDrone(engine::GameObject& root) {
+    if (DroneScript* drone = root.GetComponent<DroneScript>()) drone->DeathAnimation();
+}
+
+}  // namespace
+
+void RpgMissileHandler::Awake() {
+    // The tube the rocket starts in is where it goes back to, unless the designer named one.
+    if (!mt_RPGparentForRocket)
+        if (engine::Transform* p = transform().parent()) mt_RPGparentForRocket = &p->gameObject();
+    // A rocket without a body would pass through every wall: solid scenery has none either.
+    if (!gameObject().GetComponent<engine::Rigidbody>()) {
+        auto* body = gameObject().AddComponent<engine::Rigidbody>();
+        body->setIsKinematic(true);
+        body->setUseGravity(false);
+    }
+}
+
+void RpgMissileHandler::FindColliders() {
+    if (!box_collider) box_collider = gameObject().GetComponent<engine::BoxCollider>();
+    if (!sphere_collider) sphere_collider = gameObject().GetComponent<engine::SphereCollider>();
+}
+
+bool RpgMissileHandler::Detached() const {
+    return transform().parent() == nullptr;
+}
+
+void RpgMissileHandler::OnEnable() {
+    if (Detached()) Stow();
+    FindColliders();
+    if (!box_collider)
+        engine::LogError("RpgMissileHandler on '{}': no box collider; the rocket only detonates "
+                         "by its timer",
+                         gameObject().name());
+    if (!sphere_collider)
+        engine::LogError("RpgMissileHandler on '{}': no sphere collider; the blast reaches nothing",
+                         gameObject().name());
+    if (engine::SphereCollider* s = sphere_collider.Get()) {
+        s->setIsTrigger(true);
+        s->setEnabled(false);
+    }
+    // Contact only after the launch delay, or the rocket would burst on its own launcher.
+    if (engine::BoxCollider* b = box_collider.Get()) b->setEnabled(false);
+    transform().SetParent(nullptr, true);
+    if (!mpart_explosionEffect)
+        if (engine::GameObject* fx = engine::GameObject::FindWithTag("Explosion"))
+            mpart_explosionEffect = fx->GetComponent<engine::ParticleSystem>();
+    if (!mscript_cameraBehaviour)
+        if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
+            mscript_cameraBehaviour = player->GetComponentInChildren<CameraBehaviour>();
+    mb_exploded = false;
+    mf_Timer = kFlightSeconds;
+}
+
+void RpgMissileHandler::ShootTarget(engine::Vec3 targetPoint) {
+    mv_targetPosition = targetPoint;
+    Invoke("ActivateBoxCollider", kColliderDelay);
+}
+
+void RpgMissileHandler::ActivateBoxCollider() {
+    if (mb_exploded || !Detached()) return;
+    if (engine::BoxCollider* b = box_collider.Get()) b->setEnabled(true);
+}
+
+void RpgMissileHandler::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (!mb_exploded && mf_Timer > 0.0f) {
+        mf_Timer -= dt;
+        if (mf_Timer <= 0.0f) Explode(kReturnAfterTimer, false);
+    }
+    if (!Detached()) return;
+    engine::Transform& t = transform();
+    if (mf_Timer > kFlightSeconds - kHomingSeconds) {
+        const engine::Vec3 to = mv_targetPosition - t.position();
+        if (glm::length(to) > 1e-4f)
+            t.setRotation(player_math::SlerpClamped(t.rotation(), engine::math::LookRotation(to),
+                                                    kHomingRate * dt));
+    }
+    t.setPosition(t.position() + t.forward() * (kSpeed * dt));
+}
+
+void RpgMissileHandler::OnCollisionEnter(const engine::Collision& collision) {
+    if (mb_exploded || !Detached()) return;
+    // Only the rocket's own contact collider sets it off, not the blast or a part of the tube.
+    if (collision.thisCollider && collision.thisCollider != box_collider.Get()) return;
+    Explode(kReturnAfterContact, true);
+}
+
+void RpgMissileHandler::Explode(float returnDelay, bool shakeCamera) {
+    mb_exploded = true;
+    if (engine::ParticleSystem* fx = mpart_explosionEffect.Get()) {
+        fx->transform().SetParent(nullptr, true);
+        fx->transform().setPosition(transform().position());
+        if (!fx->gameObject().activeSelf()) fx->gameObject().SetActive(true);
+        fx->Play();
+        if (auto* bang = fx->gameObject().GetComponent<engine::AudioSource>()) bang->Play();
+    }
+    if (engine::SphereCollider* s = sphere_collider.Get()) s->setEnabled(true);
+    if (shakeCamera)
+        if (CameraBehaviour* cam = mscript_cameraBehaviour.Get()) cam->CameraShakeEffect();
+    Invoke("ResetMissile", returnDelay);
+}
+
+void RpgMissileHandler::OnTriggerEnter(engine::Collider& other) {
+    // The rocket's own solid collider also passes through trigger volumes in flight; only the
+    // blast counts, and only once the rocket has gone off.
+    engine::SphereCollider* blast = sphere_collider.Get();
+    if (!mb_exploded || !blast || !blast->enabled()) return;
+    Blast(other);
+}
+
+void RpgMissileHandler::Blast(engine::Collider& other) {
+    engine::GameObject& hit = other.gameObject();
+    engine::GameObject& root = hit.transform().root().gameObject();
+    if (hit.transform().parent()) {
+        if (root.CompareTag("AI")) {
+            if (AI_BehaviuorScript* soldier = root.GetComponent<AI_BehaviuorScript>();
+                soldier && soldier->mfLifeTIme > 0.0f)
+                soldier->DeathAnimation();
+            return;
+        }
+        if (hit.CompareTag("Drone")) {
+            KillDrone(root);
+        } else if (hit.CompareTag("ChoperSoldier")) {
+            root.SendMessage(engine::MessageId("DeathAnimation"), {},
+                             engine::SendMessageOptions::DontRequireReceiver);
+        }
+        return;
+    }
+    if (hit.CompareTag("Drone")) {
+        KillDrone(hit);
+    } else if (hit.CompareTag("vehicle")) {
+        if (JeepMovement_Script* vehicle = hit.GetComponent<JeepMovement_Script>())
+            CallByName(*vehicle, "DestroyingJeep");
+    }
+}
+
+void RpgMissileHandler::Stow() {
+    if (engine::BoxCollider* b = box_collider.Get()) b->setEnabled(false);
+    engine::Transform& t = transform();
+    if (engine::GameObject* tube = mt_RPGparentForRocket.Get())
+        t.SetParent(&tube->transform(), true);
+    if (engine::GameObject* dummy = mt_dummyRocket.Get()) {
+        t.setPosition(dummy->transform().position() + mv_rocketOffset);
+        t.setRotation(dummy->transform().rotation());
+    }
+    if (engine::SphereCollider* s = sphere_collider.Get()) s->setEnabled(false);
+    if (engine::ParticleSystem* fx = mpart_explosionEffect.Get()) fx->Stop();
+}
+
+void RpgMissileHandler::ResetMissile() {
+    CancelInvoke("ActivateBoxCollider");
+    Stow();
+    gameObject().SetActive(false);
+}
