@@ -2,7 +2,10 @@
 // through it ends on each result page with its buttons working.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "MissionTestSupport.h"
 #include "engine/prefs/Prefs.h"
@@ -28,7 +31,8 @@ protected:
         engine::ui::RegisterComponents();
         // The screens and star records of the real content, beside the fixtures' scenes.
         namespace fs = std::filesystem;
-        const fs::path dir = fs::path(::testing::TempDir()) / "hc_mission_screens";
+        // Its own folder per process: ctest runs the cases of this file side by side.
+        const fs::path dir = fs::path(::testing::TempDir()) / ("hc_mission_screens_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "templates");
         fs::create_directories(dir / "data");

@@ -2,6 +2,8 @@
 // destruction, pinned with probe components that record into one log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Probe.h"
 #include "RuntimeTest.h"
 #include "engine/runtime/Instantiate.h"
@@ -329,6 +331,29 @@ TEST_F(LifecycleTest, ASystemAddedOrRemovedDuringAPhaseIsSafe) {
     World::Get().RunFrame(0.02f);
     World::Get().RemoveSystem(&late);
     EXPECT_EQ(Take(), (Lines{"installer.Render", "late.Render", "late.Render"}));
+}
+
+// A duplicate singleton removes itself from its own Awake, often while a scene is being set
+// up outside any frame: the object must outlive the call that is still waking it.
+TEST_F(LifecycleTest, AnObjectDestroyedByItsOwnAwakeOutsideAFrameGoesAtTheNextFrameEnd) {
+    struct SelfDestruct : Probe {
+        using Probe::Probe;
+        void Awake() override {
+            Probe::Awake();
+            Destroy(&gameObject());
+        }
+    };
+    GameObject& go = Make("dupe");
+    Handle<GameObject> handle(&go);
+    SelfDestruct* made = go.AddComponent<SelfDestruct>("dupe");
+    ASSERT_TRUE(handle.Get()) << "still there for the call that made it";
+    EXPECT_EQ(made->label, "dupe");
+    World::Get().RunFrame(0.02f);
+    EXPECT_FALSE(handle.Get()) << "gone at the end of the next frame";
+    const Lines log = Take();
+    EXPECT_EQ(log.front(), "dupe.Awake");
+    EXPECT_EQ(log.back(), "dupe.OnDestroy");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "dupe.OnDestroy"), 1);
 }
 
 }  // namespace

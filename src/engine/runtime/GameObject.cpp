@@ -19,6 +19,7 @@ GameObject::~GameObject() {
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
+    World::CallbackScope callbacks(*this);
     activeSelf_ = value;
     Transform* p = transform_.parent();
     RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
@@ -46,6 +47,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::WakeTree() {
     if (!activeInHierarchy_ || !scene_ || !scene_->isLive()) return;
+    World::CallbackScope callbacks(*this);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         lifecycle::Awaken(c);
@@ -80,6 +82,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     if (activeInHierarchy_ && scene_ && scene_->isLive()) {
+        World::CallbackScope callbacks(*this);
         lifecycle::Awaken(*raw);
         lifecycle::Enable(*raw);
     }

@@ -193,12 +193,20 @@ void World::RemoveSystem(WorldSystem* system) {
 // by that pass's next round instead, so no tree is freed under the pass.
 void World::ScheduleDestroy(GameObject& go, float delay) {
     destroyQueue_.push_back({&go, nullptr, Time::time() + std::max(0.0f, delay)});
-    if (!inFrame_ && delay <= 0.0f) RunDestroyPass();
+    if (!inFrame_ && delay <= 0.0f && !IsBeingWalked(go)) RunDestroyPass();
 }
 
 void World::ScheduleDestroy(Component& c, float delay) {
     destroyQueue_.push_back({nullptr, &c, Time::time() + std::max(0.0f, delay)});
-    if (!inFrame_ && delay <= 0.0f) RunDestroyPass();
+    if (!inFrame_ && delay <= 0.0f && !IsBeingWalked(c.gameObject())) RunDestroyPass();
+}
+
+bool World::IsBeingWalked(const GameObject& go) const {
+    for (const GameObject* w : walked_) {
+        for (const Transform* t = &w->transform(); t; t = t->parent())
+            if (&t->gameObject() == &go) return true;
+    }
+    return false;
 }
 
 void World::RunDestroyPass() {
@@ -209,7 +217,13 @@ void World::RunDestroyPass() {
     for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& p : destroyQueue_) (p.due <= frameEnd + kDueEpsilon ? due : later).push_back(p);
+        for (auto& p : destroyQueue_) {
+            // Outside a frame, what a caller is still walking waits for the next frame's end.
+            const GameObject* owner = p.object.Get();
+            if (const Component* c = p.component.Get(); !owner && c) owner = &c->gameObject();
+            const bool held = !inFrame_ && owner && IsBeingWalked(*owner);
+            (p.due <= frameEnd + kDueEpsilon && !held ? due : later).push_back(p);
+        }
         if (due.empty()) break;
         destroyQueue_ = std::move(later);
         for (auto& p : due) {

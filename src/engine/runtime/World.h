@@ -74,6 +74,18 @@ public:
 
     // ---- used by GameObject / Component ----
     void OnComponentEnabled(Component& c);
+    // Marks an object whose lifecycle callbacks are being run (creation, activation, waking
+    // a tree). Outside a frame a destroy request is carried out at once, except for an
+    // object being walked (or one of its parents): the caller still holds it (AddComponent
+    // hands the new component back), so that request waits for the next frame's end,
+    // exactly as it would inside a frame.
+    class CallbackScope {
+    public:
+        explicit CallbackScope(GameObject& walked) { World::Get().walked_.push_back(&walked); }
+        ~CallbackScope() { World::Get().walked_.pop_back(); }
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+    };
     void ScheduleDestroy(GameObject& go, float delay);
     void ScheduleDestroy(Component& c, float delay);
     struct DelayedCall {
@@ -109,6 +121,8 @@ private:
     std::unique_ptr<Scene> pendingScene_;
     std::vector<WorldSystem*> systems_;
     int systemWalkDepth_ = 0;
+    std::vector<GameObject*> walked_;
+    bool IsBeingWalked(const GameObject& go) const;
     bool systemsHaveGaps_ = false;
     // Walks the systems by index: a system may install another on first use (it
     // is appended and called in the same phase) or remove itself mid-walk.

@@ -1,0 +1,16 @@
+// Listens to the button on its own object from its first frame on.
+#include "ads/ShowInterstitialAdButton.h"
+
+#include "ads/AdManager.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/ui/Button.h"
+
+HC_DEFINE_COMPONENT(ShowInterstitialAdButton) {}
+
+void ShowInterstitialAdButton::Start() {
+    auto* button = gameObject().GetComponent<engine::ui::Button>();
+    if (!button) return;
+    button->AddListener([](const std::string&) {
+        if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
+    });
+}
