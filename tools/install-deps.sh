@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libstb-dev
   libgl1-mesa-dri libegl-dev libegl-mesa0 xvfb fonts-dejavu-core
+  xdg-utils libnotify-bin
   libbullet-dev librecast-dev libpugixml-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libnotify-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libglm-dev libimgui-dev

@@ -28,6 +28,15 @@
 #ifdef HC_APP_HAS_STATE
 #include "state/StaticVariables.h"
 #endif
+#ifdef HC_APP_HAS_PLATFORM
+#include "engine/platform/Platform.h"
+#endif
+#ifdef HC_APP_HAS_AUDIO
+#include "engine/audio/AudioSystem.h"
+#endif
+#ifdef HC_APP_HAS_MISSION
+#include "mission/StarRewardsManager.h"
+#endif
 
 namespace app {
 
@@ -43,6 +52,34 @@ engine::LogLevel ParseLevel(const std::string& s) {
 // A real-time run paces frames to the clock; long stalls are clamped so the
 // game does not jump (a debugger break, a dragged window).
 constexpr double kMaxFrameSeconds = 0.1;
+
+// --quit-after-outcome: the result pages set these states only once their entry has finished.
+bool OutcomeShown() {
+#ifdef HC_APP_HAS_STATE
+    const ePOPUP_STATE s = StaticVariables::mPopUpState;
+    return s == ePOPUP_STATE::LevelComplete || s == ePOPUP_STATE::LevelFail;
+#else
+    return false;
+#endif
+}
+
+#ifdef HC_APP_HAS_STATE
+// --mission N: what the mission selection and gun pages leave behind before the mission's
+// scene loads (the selected mission, its kind, its star conditions, the scene to load).
+// Returns the scene to start in.
+std::string SelectMission(int mission) {
+    StaticVariables::iSelectedLevel(mission);
+    StaticVariables::mGunSelectedState =
+        StaticVariables::GetLevelGunState(mission, StaticVariables::mGunSelectedState);
+#ifdef HC_APP_HAS_MISSION
+    StarRewardsManager::ForSelectedLevel();
+#endif
+    StaticVariables::sSceneToBeLoaded = std::string(StaticVariables::GetLevelSceneName(mission));
+    engine::LogLine("mission {} \"{}\" in scene \"{}\"", mission, StaticVariables::GetLevelName(mission),
+                    StaticVariables::sSceneToBeLoaded);
+    return "LoadingScene";
+}
+#endif
 
 int RunFrames(const Options& o, Frontend& frontend) {
     engine::World& world = engine::World::Get();
@@ -62,6 +99,7 @@ int RunFrames(const Options& o, Frontend& frontend) {
         }
         world.RunFrame(static_cast<float>(dt));
         if (!frontend.FinishFrame(frame)) break;
+        if (o.quitAfterOutcome && OutcomeShown()) break;
         if (!fixed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return frontend.exitCode();
@@ -144,6 +182,20 @@ int Run(const Options& o) {
         std::cerr << "hardcover: " << error << "\n";
         return 1;
     }
+#ifdef HC_APP_HAS_PLATFORM
+    if (o.headless) {
+        // House adverts follow game time, so a headless run repeats exactly.
+        engine::HouseAdConfig ads;
+        ads.clock = [] { return engine::Time::time(); };
+        engine::Platform::InstallHeadless(std::move(ads));
+    } else {
+        engine::Platform::InstallDesktop();
+    }
+#endif
+#ifdef HC_APP_HAS_AUDIO
+    // Headless runs keep the recording backend; a machine without a sound card plays silent.
+    if (!o.headless) engine::AudioSystem::Get().OpenDevice();
+#endif
 #ifdef HC_HAS_LOADING_PAGE
     // Named here so the linker keeps the loading page's type (it registers itself
     // from a static initialiser that nothing else refers to).
@@ -154,14 +206,29 @@ int Run(const Options& o) {
         sceneFailed = true;
         engine::Application::Quit();
     });
+    std::string startScene = o.scene;
+    if (o.mission) {
+#ifdef HC_APP_HAS_STATE
+        startScene = SelectMission(*o.mission);
+#else
+        std::cerr << "hardcover: --mission needs the game state, which this build leaves out\n";
+        return 2;
+#endif
+    }
     const engine::LoadResult first =
-        o.scene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(o.scene);
+        startScene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(startScene);
 
     ScheduledPresses presses(o.presses);
     int code = first.ok() ? RunFrames(o, *frontend) : 1;
     if (sceneFailed) code = 1;
     engine::SceneManager::Reset();
     engine::World::Get().Reset();
+#ifdef HC_APP_HAS_PLATFORM
+    engine::Platform::Shutdown();
+#endif
+#ifdef HC_APP_HAS_AUDIO
+    engine::AudioSystem::Get().Shutdown();
+#endif
     frontend.reset();
     engine::EventLog::Close();
     return code;

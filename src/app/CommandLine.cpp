@@ -9,9 +9,19 @@
 #include <stdexcept>
 #include <iostream>
 
+#ifdef HC_APP_HAS_STATE
+#include "state/StaticVariables.h"
+#endif
+
 namespace app {
 
 namespace {
+
+#ifdef HC_APP_HAS_STATE
+constexpr int kMissionCount = StaticVariables::i_TotalLevels;
+#else
+constexpr int kMissionCount = 55;  // the catalogue's missions
+#endif
 
 // "Retry@12.5": the name is everything before the last '@' (button names may hold one).
 // Returns an empty string when it reads, else what is wrong (CLI11's validator convention).
@@ -51,7 +61,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder of the progress store");
     cli.add_option("--content", o.contentDir, "Folder of the game's content");
     cli.add_option("--events", o.eventsFile, "Write one JSON line per notable event to FILE");
-    cli.add_option("--scene", o.scene, "Start in this scene of the build list");
+    CLI::Option* sceneOption = cli.add_option("--scene", o.scene, "Start in this scene of the build list");
+    cli.add_option("--mission", o.mission,
+                   "Start mission N as the mission selection would: its scene behind the loading page")
+        ->check(CLI::Range(1, kMissionCount))
+        ->excludes(sceneOption);
+    cli.add_flag("--quit-after-outcome", o.quitAfterOutcome,
+                 "End the run once the mission's completion or failure page has finished its entry");
     std::vector<std::string> presses;
     cli.add_option("--press", presses, "Press the button NAME at game time SECONDS (NAME@SECONDS; repeatable)")
         ->check(CLI::Validator(

@@ -25,6 +25,9 @@ struct Options {
     std::string contentDir;  // folder of the game's content (default: the repository's or installed content)
     std::string eventsFile;  // one JSON object per line for each notable event
     std::string scene;       // start in this scene of the build list
+    // `--mission N`: start mission N as the mission selection page would, through the loading scene.
+    std::optional<int> mission;  // [Limit: 1..the catalogue's mission count]
+    bool quitAfterOutcome = false;  // end the run once the completion or failure page is up
     std::vector<ScheduledPress> presses;  // in the order given
     // The window and what is drawn in it.
     int width = 1280;   // [Units: screen points]

@@ -56,9 +56,10 @@ void TakeAnchorsFromManager(engine::Component& rig, engine::Handle<engine::GameO
 
 bool StartReloadClip(engine::Component& rig, engine::Animator* anim, float speed) {
     if (!anim || !anim->hasController() || !anim->HasParameter("Reload")) {
-        engine::LogError("{} on '{}': no animator with a \"Reload\" trigger; the reload ends "
-                         "without its clip",
-                         rig.type().name, rig.gameObject().name());
+        engine::LogError(
+            "{} on '{}': no animator with a \"Reload\" trigger; the reload ends "
+            "without its clip",
+            rig.type().name, rig.gameObject().name());
         return false;
     }
     if (anim->HasParameter("ReloadSpeed")) anim->SetFloat("ReloadSpeed", speed);

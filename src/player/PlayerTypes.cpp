@@ -5,6 +5,7 @@
 #include "player/PlayerNavmeshController.h"
 #include "player/PlayerWeaponTypes.h"
 #include "player/ProtectPlayerNavmeshHandler.h"
+#include "player/SniperRpgTypes.h"
 #include "player/StealthNavmeshController.h"
 
 void RegisterPlayerTypes() {
@@ -14,4 +15,5 @@ void RegisterPlayerTypes() {
         (void)t;
     // The rig's own types, so one call keeps the whole folder.
     RegisterPlayerWeaponTypes();
+    RegisterSniperRpgTypes();
 }

@@ -54,8 +54,7 @@ void RpgIKHandler::Start() {
 
 void RpgIKHandler::GoCrouch() {
     HandIkWeight();
-    heavy_rig::TweenPose(mt_gun.Get(), mv_gunCrouchVector, mq_gunCrouchRot, kPoseSeconds, 0.0f,
-                         {});
+    heavy_rig::TweenPose(mt_gun.Get(), mv_gunCrouchVector, mq_gunCrouchRot, kPoseSeconds, 0.0f, {});
 }
 
 void RpgIKHandler::HandIkWeight() {

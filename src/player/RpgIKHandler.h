@@ -11,7 +11,7 @@
 class RpgIKHandler : public engine::Component {
     HC_COMPONENT(RpgIKHandler, engine::Component)
 public:
-    static constexpr float kPoseSeconds = 1.0f;    // [Units: s]
+    static constexpr float kPoseSeconds = 1.0f;     // [Units: s]
     static constexpr float kRecoilSeconds = 0.25f;  // [Units: s]
     static constexpr float kHandRaiseSeconds = 0.5f;
     static inline const engine::Vec3 kRecoilPosition{0.325f, 0.394f, 0.196f};

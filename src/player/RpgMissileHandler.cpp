@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "player/CameraBehaviour.h"
 #include "player/PlayerMath.h"
+#include "player/WeaponBase.h"
 
 HC_DEFINE_COMPONENT(RpgMissileHandler) {
     t.field("mpart_explosionEffect", &RpgMissileHandler::mpart_explosionEffect);
@@ -72,9 +73,10 @@ void RpgMissileHandler::OnEnable() {
     if (Detached()) Stow();
     FindColliders();
     if (!box_collider)
-        engine::LogError("RpgMissileHandler on '{}': no box collider; the rocket only detonates "
-                         "by its timer",
-                         gameObject().name());
+        engine::LogError(
+            "RpgMissileHandler on '{}': no box collider; the rocket only detonates "
+            "by its timer",
+            gameObject().name());
     if (!sphere_collider)
         engine::LogError("RpgMissileHandler on '{}': no sphere collider; the blast reaches nothing",
                          gameObject().name());
@@ -119,7 +121,26 @@ void RpgMissileHandler::Update() {
             t.setRotation(player_math::SlerpClamped(t.rotation(), engine::math::LookRotation(to),
                                                     kHomingRate * dt));
     }
-    t.setPosition(t.position() + t.forward() * (kSpeed * dt));
+    const float step = kSpeed * dt;
+    if (!mb_exploded && ContactAhead(step)) return;
+    t.setPosition(t.position() + t.forward() * step);
+}
+
+bool RpgMissileHandler::ContactAhead(float step) {
+    // The rocket is moved, not pushed, so solid scenery without a body of its own never reports
+    // a contact with it; and at this speed it would pass through thin walls between frames. So
+    // the rocket looks along its path for what its nose would reach this frame.
+    engine::BoxCollider* box = box_collider.Get();
+    if (!box || !box->enabled() || !box->inWorld()) return false;
+    engine::Transform& t = transform();
+    const float half = 0.5f * box->size().z * t.lossyScale().z;
+    const engine::Vec3 fwd = t.forward();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(t.position(), fwd, half + step, WeaponBase::kShotMask, hit))
+        return false;
+    t.setPosition(hit.point - fwd * half);
+    Explode(kReturnAfterContact, true);
+    return true;
 }
 
 void RpgMissileHandler::OnCollisionEnter(const engine::Collision& collision) {

@@ -47,6 +47,8 @@ public:
 
 private:
     void FindColliders();
+    // A solid collider within this frame's `step` ahead sets the rocket off there.
+    bool ContactAhead(float step);
     void Explode(float returnDelay, bool shakeCamera);
     void Stow();
     void Blast(engine::Collider& other);

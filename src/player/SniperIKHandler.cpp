@@ -41,9 +41,10 @@ void SniperIKHandler::OnEnable() {
     rightHandIKweight = 1.0f;
     StaticVariables::enum_playerState = ePLAYER_STATE::Input_Stop;
     if (!mt_gun)
-        engine::LogError("SniperIKHandler on '{}': no rifle (mt_gun) to pose; input is released "
-                         "at once",
-                         gameObject().name());
+        engine::LogError(
+            "SniperIKHandler on '{}': no rifle (mt_gun) to pose; input is released "
+            "at once",
+            gameObject().name());
     if (enum_stance == eSTANCE_STATE::Prone)
         GoProne();
     else

@@ -15,8 +15,8 @@ enum class eSTANCE_STATE : std::int32_t { None = 0, Crouch = 1, Prone = 2 };
 class SniperIKHandler : public engine::Component {
     HC_COMPONENT(SniperIKHandler, engine::Component)
 public:
-    static constexpr float kSettleSeconds = 1.0f;         // [Units: s]
-    static constexpr float kCrouchDelay = 0.5f;           // [Units: s]
+    static constexpr float kSettleSeconds = 1.0f;  // [Units: s]
+    static constexpr float kCrouchDelay = 0.5f;    // [Units: s]
     static constexpr float kBackFromReloadSeconds = 0.25f;
     static constexpr float kHandRaiseSeconds = 0.5f;
 

@@ -73,4 +73,18 @@ grep '"type":"button"' "$work/press.jsonl" | grep '"name":"Play"' | grep '"acted
 grep '"type":"button"' "$work/press.jsonl" | grep '"name":"Nothing"' | grep -q '"acted":false' \
   || fail "--press of a missing button was not recorded as not acting"
 
+# --mission 1 selects the mission and loads its catalogue scene behind the loading page.
+"$bin" --headless --mission 1 --frames 600 --data-dir "$work/mission" --events "$work/mission1.jsonl" \
+  2>"$work/mission1.err" || fail "run with --mission 1: $(cat "$work/mission1.err")"
+grep '"type":"scene_loaded"' "$work/mission1.jsonl" | grep -q '"name":"LoadingScene"' \
+  || fail "--mission 1 did not start on the loading scene"
+grep '"type":"scene_loaded"' "$work/mission1.jsonl" | grep -q '"name":"Slum city_Baking"' \
+  || fail "--mission 1 did not load \"Slum city_Baking\": $(grep scene_loaded "$work/mission1.jsonl")"
+if "$bin" --headless --mission 56 --frames 1 --data-dir "$work/mission" 2>/dev/null; then
+  fail "--mission 56 (no such mission) was accepted"
+fi
+if "$bin" --headless --mission 1 --scene MenuScene --frames 1 --data-dir "$work/mission" 2>/dev/null; then
+  fail "--mission together with --scene was accepted"
+fi
+
 echo "cli smoke: all checks passed"

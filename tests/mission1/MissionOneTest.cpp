@@ -1,0 +1,138 @@
+// Mission 1, "Assault Journey", started as the mission selection starts it, in the slum scene
+// the catalogue gives it: the player rig comes in at the layout's first point and runs to its
+// cover, the HUD is up, and the first wave's soldiers come out and run to their own covers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "enemies/AI_managerScripts.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Ui.h"
+#include "mission/InGameUIManager.h"
+#include "mission/LevelData.h"
+#include "mission/LevelManager.h"
+#include "mission/StarRewardsManager.h"
+#include "player/PlayerBehaviour.h"
+#include "state/StaticVariables.h"
+
+namespace {
+
+// Horizontal distance: the agents stand on the navigation surface, a few centimetres off the
+// authored spots.
+float Flat(engine::Vec3 a, engine::Vec3 b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+class MissionOneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::Get().Reset();
+        engine::SceneManager::Reset();
+        engine::Time::Reset();
+        engine::Random::InitState(3);
+        if (const char* dir = std::getenv("HC_TEST_CONTENT"); dir && *dir) engine::SetContentDir(dir);
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        StaticVariables::ResetToDefaults();
+        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error) errors_.emplace_back(text);
+        });
+        // What the mission selection and the gun page leave behind for mission 1.
+        StaticVariables::iSelectedLevel(1);
+        StaticVariables::mGunSelectedState =
+            StaticVariables::GetLevelGunState(1, StaticVariables::mGunSelectedState);
+        StarRewardsManager::ForSelectedLevel();
+    }
+    void TearDown() override {
+        engine::SceneManager::Reset();
+        engine::World::Get().Reset();
+        engine::Templates::Clear();
+        engine::ResetContentDir();
+        engine::Log::SetCapture(nullptr);
+    }
+    static void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine::World::Get().RunFrame(1.0f / 60.0f);
+    }
+    std::vector<std::string> errors_;
+};
+
+TEST_F(MissionOneTest, RigHudAndFirstWaveComeUpInTheSlumScene) {
+    const std::string scene(StaticVariables::GetLevelSceneName(1));
+    ASSERT_EQ(scene, "Slum city_Baking");
+    ASSERT_EQ(StaticVariables::mGunSelectedState, eLEVEL_GUN_STATE::Assault);
+    const engine::LoadResult loaded = engine::SceneManager::LoadScene(scene);
+    ASSERT_TRUE(loaded.ok()) << loaded.FullText();
+    Seconds(1.0f / 60.0f);
+
+    // The level manager plays the selected mission's layout and copied the rig to its create point.
+    LevelManager* level = LevelManager::Instance.Get();
+    ASSERT_NE(level, nullptr);
+    engine::GameObject* layout = engine::GameObject::Find("Level 1");
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->activeInHierarchy());
+    LevelData* data = layout->GetComponent<LevelData>();
+    ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->levelPtData.empty());
+    engine::GameObject* create = data->levelPtData[0].obj_CharacterCreatePoint.Get();
+    engine::GameObject* shoot = data->levelPtData[0].obj_CharacterShootPoint.Get();
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(shoot, nullptr);
+    const std::vector<engine::GameObject*> players = engine::GameObject::FindGameObjectsWithTag("Player");
+    ASSERT_EQ(players.size(), 1u) << "exactly one player rig";
+    engine::GameObject* player = players.front();
+    EXPECT_EQ(data->obj_player.Get(), player);
+    ASSERT_NE(player->GetComponent<PlayerBehaviour>(), nullptr);
+    EXPECT_LT(Flat(player->transform().position(), create->transform().position()), 0.5f);
+    EXPECT_FLOAT_EQ(player->GetComponent<PlayerBehaviour>()->life, PlayerBehaviour::StartingLife(1));
+
+    // The HUD is up.
+    InGameUIManager* hud = InGameUIManager::Instance.Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(hud->gameObject().activeInHierarchy());
+    engine::GameObject* hudRoot = engine::GameObject::Find("HUD");
+    ASSERT_NE(hudRoot, nullptr);
+    EXPECT_TRUE(hudRoot->activeInHierarchy());
+
+    // The player runs to the first cover.
+    Seconds(6.0f);
+    EXPECT_LT(Flat(player->transform().position(), shoot->transform().position()), 0.8f)
+        << "the player reached the first cover spot";
+    // Taking cover opens mission 1's instructions (five pages); the soldiers hold still until
+    // they are read.
+    EXPECT_EQ(StaticVariables::mPopUpState, ePOPUP_STATE::Instructions);
+    int pages = 0;
+    for (; pages < 8 && StaticVariables::mPopUpState != ePOPUP_STATE::InGame; ++pages) {
+        ASSERT_TRUE(engine::ui::PressButton("Ok")) << "page " << pages + 1;
+        Seconds(0.6f);
+    }
+    EXPECT_EQ(pages, 5);
+    ASSERT_EQ(StaticVariables::mPopUpState, ePOPUP_STATE::InGame);
+    Seconds(5.0f);
+    AI_managerScripts* factory = AI_managerScripts::Instance.Get();
+    ASSERT_NE(factory, nullptr);
+    std::vector<engine::Vec3> covers;
+    for (const AICreatePoints& entry : data->levelPtData[0].obj_enemyPoints)
+        if (entry.i_CreateOrder == 1)
+            if (engine::GameObject* to = entry.obj_AiMoveToPoint.Get()) covers.push_back(to->transform().position());
+    ASSERT_EQ(covers.size(), 2u);
+    const std::vector<engine::GameObject*> soldiers = engine::GameObject::FindGameObjectsWithTag("AI");
+    ASSERT_EQ(soldiers.size(), covers.size()) << "the first wave only";
+    for (const engine::Vec3& cover : covers) {
+        float nearest = 1e9f;
+        for (engine::GameObject* s : soldiers) nearest = std::min(nearest, Flat(s->transform().position(), cover));
+        EXPECT_LT(nearest, 0.8f) << "a soldier reached the cover at z " << cover.z;
+    }
+
+    for (const std::string& e : errors_) ADD_FAILURE() << "error logged: " << e;
+}
+
+}  // namespace

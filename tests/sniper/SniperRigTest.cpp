@@ -1,0 +1,254 @@
+// The sniper rig on the player: settling into the stance, scope and zoom, sway, a shot through
+// the scope, and the reload at the rifle's speed.
+#include "RigTestSupport.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Tween.h"
+#include "engine/ui/Image.h"
+#include "player/CameraBehaviour.h"
+#include "player/HUDBehaviour.h"
+#include "player/HeavyRig.h"
+#include "player/SniperIKHandler.h"
+#include "player/SniperRpgTypes.h"
+#include "player/WeaponManager.h"
+#include "state/StaticVariables.h"
+
+namespace rigtest {
+namespace {
+
+const char* kRigController = R"({
+  "parameters": [{"name": "Crouch", "type": "bool"}, {"name": "ReloadSpeed", "type": "float"},
+                 {"name": "Reload", "type": "trigger"}],
+  "layers": [{"name": "Base", "states": [{"name": "Idle", "length": 1.0, "loop": true}]}]})";
+
+TEST(HeavyRigReloadSpeed, LaterGunsAndUpgradesReloadFaster) {
+    struct Case {
+        int gun, level;
+        float speed;
+    };
+    for (const Case& c : {Case{1, 0, 1.0f}, Case{3, 2, 1.7f}, Case{5, 4, 2.4f}, Case{2, 0, 1.2f}})
+        EXPECT_NEAR(heavy_rig::ReloadSpeed(c.gun, c.level), c.speed, 1e-5f)
+            << "gun " << c.gun << " level " << c.level;
+}
+
+class SniperRigTest : public RigTest {
+protected:
+    void SetUp() override {
+        RigTest::SetUp();
+        RegisterSniperRpgTypes();
+        StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Sniper;
+        StaticVariables::i_Sniper_ClipSize = 2;
+    }
+
+    // The rifleman: the player with a character object carrying the animator and the rig,
+    // its rifle model tweened by the rig, and the weapon reaching the rig by name.
+    void BuildSniper(eSTANCE_STATE stance, bool withController = true) {
+        BuildPlayer(10);
+        BuildManagers();
+        engine::Scene& scene = engine::World::Get().ActiveScene();
+        engine::GameObject& character = scene.CreateObject("Character", player_);
+        character.SetActive(false);
+        model_ = &scene.CreateObject("RifleModel", &character);
+        left_ = &scene.CreateObject("LeftAnchor", model_);
+        left_->transform().setLocalPosition({0, 0, 0.4f});
+        right_ = &scene.CreateObject("RightAnchor", model_);
+        look_ = &scene.CreateObject("LookPoint");
+        look_->transform().setPosition({0, 1.5f, 20});
+        anim_ = character.AddComponent<engine::Animator>();
+        if (withController) {
+            std::vector<std::string> problems;
+            auto controller = engine::AnimatorController::FromText(kRigController, "rig", problems);
+            ASSERT_TRUE(controller);
+            anim_->SetController(controller);
+        }
+        rig_ = character.AddComponent<SniperIKHandler>();
+        rig_->enum_stance = stance;
+        rig_->mt_gun = model_;
+        rig_->lookPointIK = look_;
+        rifle_->script_sniperIK = &character;
+        character_ = &character;
+    }
+
+    void Enable() {
+        StaticVariables::enum_playerState = ePLAYER_STATE::Input_Ready;
+        character_->SetActive(true);
+    }
+
+    engine::GameObject* character_ = nullptr;
+    engine::GameObject* model_ = nullptr;
+    engine::GameObject* left_ = nullptr;
+    engine::GameObject* right_ = nullptr;
+    engine::GameObject* look_ = nullptr;
+    engine::Animator* anim_ = nullptr;
+    SniperIKHandler* rig_ = nullptr;
+};
+
+TEST_F(SniperRigTest, EachStanceSettlesTheRifleAndThenReleasesInput) {
+    struct Case {
+        eSTANCE_STATE stance;
+        float notYet, ready;  // seconds after enabling
+        engine::Vec3 pose;
+        bool crouchParam;
+    };
+    const Case cases[] = {
+        {eSTANCE_STATE::Crouch, 1.4f, 1.6f, {0.213f, 0.05f, 0.226f}, true},
+        {eSTANCE_STATE::None, 1.4f, 1.6f, {0.213f, 0.05f, 0.226f}, true},
+        {eSTANCE_STATE::Prone, 0.9f, 1.1f, {-0.033f, 0.26f, -0.113f}, false},
+    };
+    for (const Case& c : cases) {
+        engine::World::Get().Reset();
+        BuildSniper(c.stance);
+        Enable();
+        EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Stop);
+        EXPECT_EQ(rig_->rightHandIKweight, 1.0f);
+        EXPECT_EQ(anim_->GetBool("Crouch"), c.crouchParam);
+        EXPECT_EQ(rig_->enum_stance,
+                  c.stance == eSTANCE_STATE::Prone ? eSTANCE_STATE::Prone : eSTANCE_STATE::Crouch);
+        Seconds(c.notYet);
+        EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Stop)
+            << "stance " << static_cast<int>(c.stance);
+        Seconds(c.ready - c.notYet);
+        EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready)
+            << "stance " << static_cast<int>(c.stance);
+        const engine::Vec3 at = model_->transform().localPosition();
+        EXPECT_NEAR(glm::distance(at, c.pose), 0.0f, 1e-3f);
+        Seconds(0.6f);
+        EXPECT_NEAR(rig_->leftHandIKweight, 1.0f, 1e-4f) << "the left hand is on the rifle";
+    }
+}
+
+TEST_F(SniperRigTest, FirstFrameTakesTheStoredRifleSpeedTheKindAndTheShownModelsAnchors) {
+    engine::Prefs::SetInt("SniperGun_ReloadTime_3", 2);
+    StaticVariables::iSelectedSniperGun(3);
+    StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Assault;
+    BuildSniper(eSTANCE_STATE::Crouch);
+    auto* manager = character_->AddComponent<WeaponManager>();
+    manager->enum_weaponType = eWeaponType::Sniper;
+    // The manager wakes with the kind still Assault, so it shows gun 1.
+    engine::GameObject& otherLeft = engine::World::Get().ActiveScene().CreateObject("L1");
+    manager->mt_leftHandIK = {&otherLeft};
+    Enable();
+    Frames(1);
+    EXPECT_NEAR(rig_->reloadTime, 1.7f, 1e-5f);
+    EXPECT_EQ(StaticVariables::mGunSelectedState, eLEVEL_GUN_STATE::Sniper);
+    EXPECT_EQ(rig_->legftHandIK.Get(), &otherLeft);
+    EXPECT_EQ(rig_->rightHandIK.Get(), nullptr) << "a list the manager lacks keeps its anchor";
+}
+
+TEST_F(SniperRigTest, TheIkPassPutsTheHandsOnTheRifleAndTheHeadTowardTheLookPoint) {
+    BuildSniper(eSTANCE_STATE::Prone);
+    rig_->rightHandIK = right_;
+    rig_->legftHandIK = left_;
+    Enable();
+    Seconds(2.0f);
+    rig_->OnAnimatorIK(0);
+    using G = engine::AvatarIKGoal;
+    EXPECT_EQ(anim_->GetIKPositionWeight(G::RightHand), 1.0f);
+    EXPECT_NEAR(anim_->GetIKPositionWeight(G::LeftHand), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(anim_->GetIKPosition(G::LeftHand), left_->transform().position()),
+                0.0f, 1e-5f);
+    EXPECT_EQ(anim_->GetIKRotationWeight(G::LeftHand), 0.0f) << "the sniper sets positions only";
+    EXPECT_NEAR(glm::distance(anim_->GetLookAt().position, look_->transform().position()), 0.0f,
+                1e-5f);
+}
+
+TEST_F(SniperRigTest, ScopeZoomSwayShotAndReloadThroughTheWholeRig) {
+    BuildSniper(eSTANCE_STATE::Prone);
+    engine::Scene& scene = engine::World::Get().ActiveScene();
+    auto* camera = player_->AddComponent<CameraBehaviour>();
+    camera->pB = pb_;
+    pb_->cameraBehaviour = camera;
+    engine::GameObject& sway = scene.CreateObject("SwayPivot", player_);
+    camera->_clampTransformY = &sway;
+    engine::GameObject& hudObject = scene.CreateObject("HudImages");
+    auto* scope = hudObject.AddComponent<engine::ui::Image>();
+    scope->color.a = 0.0f;
+    auto* hud = player_->AddComponent<HUDBehaviour>();
+    hud->mImg_sniperScope = scope;
+    input_->script_hudBehaviour = hud;
+    engine::GameObject& soldier = scene.CreateObject("Soldier");
+    soldier.AddComponent<HitProbe>();
+    // Wide: the zoomed camera sits on the shoulder, 0.6 to the side.
+    Target("AI", 30.0f, &soldier).GetComponent<engine::BoxCollider>()->setSize({4, 4, 1});
+    Enable();
+    Seconds(1.2f);
+    ASSERT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+
+    // First press: the scope comes up, nothing is fired.
+    HoldFire(true);
+    Frames(1);
+    HoldFire(false);
+    EXPECT_TRUE(StaticVariables::sv_bsniperScope);
+    EXPECT_EQ(rifle_->currentAmmo, 2);
+    Seconds(1.0f);
+    EXPECT_NEAR(scope->color.a, 1.0f, 1e-4f);
+    EXPECT_EQ(input_->sensitivityX, Controller::kSniperScopeSensitivity);
+    EXPECT_GT(pb_->cam->transform().localPosition().z, 8.0f) << "zoomed in through the scope";
+    EXPECT_GT(glm::length(sway.transform().localPosition()), 0.0f) << "the hands sway";
+
+    // Second press: one round, a kill through the hit protocol.
+    HoldFire(true);
+    Frames(1);
+    HoldFire(false);
+    Seconds(0.5f);
+    EXPECT_EQ(rifle_->currentAmmo, 1);
+    EXPECT_EQ(soldier.GetComponent<HitProbe>()->heard, std::vector<std::string>{"DeathAnimation"});
+
+    // Last round: the reload at the rifle's speed, input held, the scope image hidden.
+    HoldFire(true);
+    Frames(1);
+    HoldFire(false);
+    Seconds(0.3f);
+    EXPECT_TRUE(StaticVariables::sv_breloadingGun);
+    EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Stop);
+    EXPECT_EQ(hud_->reloadStarts, 1);
+    EXPECT_NEAR(anim_->GetFloat("ReloadSpeed"), rig_->reloadTime, 1e-6f);
+    EXPECT_EQ(scope->color.a, 0.0f) << "no scope image during a reload";
+    EXPECT_NEAR(rig_->leftHandIKweight, 0.0f, 1e-6f);
+    HoldFire(true);
+    Frames(3);
+    HoldFire(false);
+    EXPECT_EQ(rifle_->currentAmmo, 0) << "fire is ignored while reloading";
+
+    Seconds(2.0f);                              // the weapon's own refill
+    character_->SendMessage("ReloadComplete");  // the clip's end event
+    EXPECT_FALSE(StaticVariables::sv_breloadingGun);
+    EXPECT_EQ(hud_->reloadEnds, 1);
+    Seconds(0.3f);
+    EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+    EXPECT_EQ(scope->color.a, 1.0f) << "the scope image is back";
+    EXPECT_EQ(rifle_->currentAmmo, 2);
+    EXPECT_NEAR(glm::distance(model_->transform().localPosition(), rig_->mv_gunProneVector), 0.0f,
+                1e-3f);
+}
+
+TEST_F(SniperRigTest, AReloadWithoutItsClipEndsByItselfWithALoggedError) {
+    BuildSniper(eSTANCE_STATE::Crouch, /*withController=*/false);
+    Enable();
+    Seconds(2.0f);
+    rig_->reloadTime = 2.0f;
+    rig_->ReloadGun();
+    EXPECT_TRUE(StaticVariables::sv_breloadingGun);
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_.back().find("Reload"), std::string::npos);
+    Seconds(0.45f);
+    EXPECT_TRUE(StaticVariables::sv_breloadingGun);
+    Seconds(0.1f);
+    EXPECT_FALSE(StaticVariables::sv_breloadingGun) << "half a second at speed 2";
+    Seconds(0.3f);
+    EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+}
+
+TEST_F(SniperRigTest, ARigWithoutARifleLogsAndStillReleasesInput) {
+    BuildSniper(eSTANCE_STATE::Prone);
+    rig_->mt_gun.Reset();
+    Enable();
+    ASSERT_FALSE(errors_.empty());
+    EXPECT_NE(errors_.back().find("mt_gun"), std::string::npos);
+    Seconds(0.6f);
+    EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+}
+
+}  // namespace
+}  // namespace rigtest
