@@ -17,12 +17,15 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "mission/InGameUIManager.h"
 #include "mission/LevelData.h"
 #include "mission/LevelManager.h"
 #include "mission/StarRewardsManager.h"
 #include "player/PlayerBehaviour.h"
+#include "player/WeaponBase.h"
 #include "state/StaticVariables.h"
 
 namespace {
@@ -32,6 +35,14 @@ namespace {
 float Flat(engine::Vec3 a, engine::Vec3 b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
 }
+
+// Applies queued touches at the start of each frame, as the window loop does.
+class InputPump : public engine::WorldSystem {
+public:
+    InputPump() { engine::World::Get().AddSystem(this); }
+    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
+    void OnInput() override { engine::Input::BeginFrame(); }
+};
 
 class MissionOneTest : public ::testing::Test {
 protected:
@@ -131,6 +142,19 @@ TEST_F(MissionOneTest, RigHudAndFirstWaveComeUpInTheSlumScene) {
         for (engine::GameObject* s : soldiers) nearest = std::min(nearest, Flat(s->transform().position(), cover));
         EXPECT_LT(nearest, 0.8f) << "a soldier reached the cover at z " << cover.z;
     }
+
+    // The fire button, held by a real finger (bottom right of a 1280 x 720 screen), fires.
+    InputPump pump;
+    engine::ui::UiSystem ui;
+    ui.SetViewport({1280, 720});
+    WeaponBase* rifle = player->GetComponentInChildren<WeaponBase>();
+    ASSERT_NE(rifle, nullptr);
+    const int before = rifle->currentAmmo;
+    engine::Input::TouchDown(7, {1130, 170});
+    Seconds(2.0f);
+    engine::Input::TouchUp(7, {1130, 170});
+    Seconds(0.5f);
+    EXPECT_LT(rifle->currentAmmo, before) << "holding the fire button shot the rifle";
 
     for (const std::string& e : errors_) ADD_FAILURE() << "error logged: " << e;
 }

@@ -104,11 +104,11 @@ insf.update({"InsText":IP+"/PicturePanel/InsText","BasicInsTex":IP+"/BasicPanel/
 instructions=obj("Instructions",(0,0),(0,0),FULL,[group(1),{"type":"InstructionsHandler","fields":insf}],[
     obj("Fade",(0,0),(0,0),FULL,[img("",(0,0,0,0.65))]),
     obj("BasicPanel",(0,-210),(760,170),C,[img("ui/panel.png",(1,1,1,0.95),imageType=1,sliceBorder=[24,24,24,24])],[
-        obj("BasicInsText",(0,20),(700,110),C,[txt("",26,False,(0.1,0.1,0.12,1))]),
+        obj("BasicInsText",(0,20),(700,110),C,[txt("",26,False,(0.96,0.96,0.96,1))]),
         button("Ok","OK",(250,-55),(150,56),"ui/button_amber.png")]),
     obj("PicturePanel",(0,0),(760,460),C,[img("ui/panel.png",imageType=1,sliceBorder=[24,24,24,24])],[
         obj("InsImg",(0,70),(200,200),C,[img("",preserveAspect=True)]),
-        obj("InsText",(0,-100),(700,110),C,[txt("",26,False,(0.1,0.1,0.12,1))]),
+        obj("InsText",(0,-100),(700,110),C,[txt("",26,False,(0.96,0.96,0.96,1))]),
         button("Ok","OK",(0,-190),(180,60),"ui/button_amber.png")]),
     obj("ShootHand",(500,-200),(90,90),C,[img("ui/circle.png",(1,0.85,0.3,0.9))]),
     obj("RotateHand",(-200,-80),(90,90),C,[img("ui/circle.png",(1,0.85,0.3,0.9))]),

@@ -85,10 +85,12 @@ bool ParseArg(ArgKind kind, const std::string& text, Arg& out) {
 
 }  // namespace
 
-void Button::InvokeCall(const ButtonCall& call) {
+void Button::InvokeCall(const ButtonCall& call) { InvokeUiCall(call, name(), "button"); }
+
+void InvokeUiCall(const ButtonCall& call, const std::string& element, const char* what) {
     GameObject* target = call.target.Get();
     if (!target) {
-        LogError("button '{}': the handler object of '{}' is missing", name(), call.method);
+        LogError("{} '{}': the handler object of '{}' is missing", what, element, call.method);
         return;
     }
     bool found = false;
@@ -107,26 +109,26 @@ void Button::InvokeCall(const ButtonCall& call) {
             case ArgKind::None:
                 break;
             case ArgKind::String:
-                arg = call.argument.empty() ? name() : call.argument;
+                arg = call.argument.empty() ? element : call.argument;
                 break;
             case ArgKind::Int:
             case ArgKind::Float:
             case ArgKind::Bool:
                 if (!ParseArg(op->arg, call.argument, arg)) {
-                    LogError("button '{}': '{}' takes {} but the argument is '{}'", name(),
+                    LogError("{} '{}': '{}' takes {} but the argument is '{}'", what, element,
                              call.method, ArgKindName(op->arg), call.argument);
                     continue;
                 }
                 break;
             default:
-                LogError("button '{}': '{}' takes {}, which a button cannot give", name(),
-                         call.method, ArgKindName(op->arg));
+                LogError("{} '{}': '{}' takes {}, which a {} cannot give", what, element,
+                         call.method, ArgKindName(op->arg), what);
                 continue;
         }
         op->invoke(*op, *c, arg);
     }
     if (!found)
-        LogError("button '{}': no operation '{}' on '{}'", name(), call.method, target->name());
+        LogError("{} '{}': no operation '{}' on '{}'", what, element, call.method, target->name());
 }
 
 }  // namespace engine::ui

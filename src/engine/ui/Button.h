@@ -30,6 +30,9 @@ struct ButtonCall {
     }
 };
 
+// Makes one such call for a screen element named `element` (`what` names its kind in errors).
+void InvokeUiCall(const ButtonCall& call, const std::string& element, const char* what);
+
 class Button : public Component {
     HC_COMPONENT(Button, Component)
 

@@ -25,6 +25,7 @@ void RegisterComponents() {
     (void)Image::StaticType();
     (void)Text::StaticType();
     (void)Button::StaticType();
+    (void)EventTrigger::StaticType();
     (void)Mask::StaticType();
     (void)RectMask::StaticType();
     (void)ScrollRect::StaticType();
