@@ -222,28 +222,11 @@ engine::Routine LevelCompletedAnimationHandler::EntryRoutine(float delayTime) {
     Fade(obj_BgParent.Get(), 0.0f, 1.0f, 0.25f);
     co_await engine::WaitForSeconds(delayTime);
 
-    // 2: title drops in.
-    if (engine::GameObject* title = obj_Mission.Get()) {
-        engine::TweenParams p;
-        p.time = 0.35f;
-        p.ease = Ease::EaseOutBounce;
-        engine::Tween::ScaleTo(*title, titleRest, std::move(p));
-        Fade(title, 0.0f, 1.0f, 0.25f);
-    }
-    co_await engine::WaitForSeconds(0.15f);
-
-    // 3: sound, particles, the background shakes.
-    if (SoundsHandler* sounds = SoundsHandler::Instance.Get())
-        sounds->OnPlayEffect(eEffectSoundSource::LevelComplete);
-    PlayParticles(obj_Particle.Get());
-    Shake(obj_Bg.Get(), engine::Vec3(5.0f), 0.25f);
-    co_await engine::WaitForSeconds(0.2f);
-
-    // 4, 5: heading and summary.
-    Fade(obj_Completed.Get(), 0.0f, 1.0f, 0.5f);
-    co_await engine::WaitForSeconds(0.35f);
-    Fade(obj_Base.Get(), 0.0f, 1.0f, 0.35f);
-    co_await engine::WaitForSeconds(0.25f);
+    // 2-5: title, sound with particles and a shake, heading and summary.
+    // A named local: GCC 12 mishandles non-trivial temporaries inside a co_await expression.
+    const PageOpening opening{obj_Mission, obj_Particle, obj_Bg,     obj_Completed,
+                              obj_Base,    titleRest,    eEffectSoundSource::LevelComplete};
+    co_await PlayPageOpening(opening);
 
     // 6-8: the three condition rows; the mission behind is covered now.
     SetActive(obj_GameplayCamera.Get(), false);

@@ -129,6 +129,27 @@ void WriteConditionRow(engine::GameObject* row, const MissionTextControl& slot) 
             text->text = slot.str_Mission;
 }
 
+engine::Routine PlayPageOpening(PageOpening page) {
+    if (engine::GameObject* title = page.title.Get()) {
+        engine::TweenParams p;
+        p.time = 0.35f;
+        p.ease = engine::Ease::EaseOutBounce;
+        engine::Tween::ScaleTo(*title, page.titleRest, std::move(p));
+        Fade(title, 0.0f, 1.0f, 0.25f);
+    }
+    co_await engine::WaitForSeconds(0.15f);
+
+    if (SoundsHandler* sounds = SoundsHandler::Instance.Get()) sounds->OnPlayEffect(page.sound);
+    PlayParticles(page.particle.Get());
+    Shake(page.background.Get(), engine::Vec3(5.0f), 0.25f);
+    co_await engine::WaitForSeconds(0.2f);
+
+    Fade(page.heading.Get(), 0.0f, 1.0f, 0.5f);
+    co_await engine::WaitForSeconds(0.35f);
+    Fade(page.summary.Get(), 0.0f, 1.0f, 0.35f);
+    co_await engine::WaitForSeconds(0.25f);
+}
+
 engine::Routine BottomBarLoop(std::vector<engine::Handle<engine::GameObject>> elements, float restY,
                               float moveTime) {
     if (elements.empty() || moveTime <= 0.0f) co_return;

@@ -43,6 +43,7 @@ std::string FormatPercent(int value);
 
 #include <vector>
 
+#include "audio/SoundsHandler.h"
 #include "engine/runtime/Routine.h"
 
 struct MissionTextControl;
@@ -52,6 +53,16 @@ namespace screen_steps {
 // A condition row: the slot's line into its second child's text; under its first child the
 // tick (child 0) shows when the slot is completed, else the cross (child 1).
 void WriteConditionRow(engine::GameObject* row, const MissionTextControl& slot);
+
+// What the completion and failure pages open with, in that order: the title drops in, the
+// page's sound plays with its particles and a shake of the background, then the heading and
+// the summary fade in. [Units: s]
+struct PageOpening {
+    engine::Handle<engine::GameObject> title, particle, background, heading, summary;
+    engine::Vec3 titleRest{1.0f};
+    eEffectSoundSource sound;
+};
+engine::Routine PlayPageOpening(PageOpening page);
 
 // The bottom bar's slider elements dip one after another, for as long as the owner runs it.
 // [Units: local y, s]
