@@ -244,6 +244,22 @@ TEST_F(UiTest, TweensDriveImageTextAndGroupColours) {
     Frames(30);
     EXPECT_NEAR(group->alpha, 1.0f, 1e-5f);
     EXPECT_EQ(text->color, Color(1, 0, 0, 1));
+
+    // A backdrop that dims the game at 55 % under a group: fading the group in, with or
+    // without children, must leave the backdrop's own alpha alone (it turned opaque before).
+    GameObject& backdrop = MakeRect("Backdrop", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* backdropGroup = backdrop.AddComponent<CanvasGroup>();
+    backdropGroup->alpha = 0.0f;
+    Image* dim = backdrop.AddComponent<Image>();
+    dim->color = Color(0, 0, 0, 0.55f);
+    for (bool children : {false, true}) {
+        backdropGroup->alpha = 0.0f;
+        p.includeChildren = children;
+        Tween::FadeTo(backdrop, 1.0f, p);
+        Frames(30);
+        EXPECT_NEAR(backdropGroup->alpha, 1.0f, 1e-5f);
+        EXPECT_NEAR(dim->color.a, 0.55f, 1e-6f) << "children " << children;
+    }
 }
 
 }  // namespace

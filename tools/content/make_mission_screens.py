@@ -117,11 +117,11 @@ instructions=obj("Instructions",(0,0),(0,0),FULL,[group(1),{"type":"Instructions
 
 def page_common(P, heading, heading_color):
     return [
-        obj("BgParent",(0,0),(0,0),FULL,[group(0),img("",(0,0,0,0.78))],[
-            obj("Bg",(0,40),(1000,600),C,[img("ui/panel_dark.png",(1,1,1,0.95),imageType=1,sliceBorder=[24,24,24,24])])]),
-        obj("Title",(0,280),(420,70),C,[img("ui/panel.png",(1,1,1,1),imageType=1,sliceBorder=[24,24,24,24])],[
+        obj("BgParent",(0,0),(0,0),FULL,[group(0),img("",(0,0,0,0.55))],[
+            obj("Bg",(0,20),(1000,600),C,[img("ui/panel_dark.png",(1,1,1,0.9),imageType=1,sliceBorder=[24,24,24,24])])]),
+        obj("Title",(0,266),(420,70),C,[img("ui/panel.png",(1,1,1,1),imageType=1,sliceBorder=[24,24,24,24])],[
             obj("Text",(0,0),(400,64),C,[txt("MISSION",42,True,(0.12,0.12,0.14,1))])]),
-        obj("Completed",(0,215),(600,60),C,[txt(heading,44,True,heading_color)]),
+        obj("Completed",(0,205),(600,60),C,[txt(heading,44,True,heading_color)]),
         obj("Particle",(0,280),(10,10),C,[],active=False),
     ]
 # completion page
@@ -168,11 +168,11 @@ pp_children=page_common(PP,"PAUSED",(1,0.85,0.3,1))
 pp_children.append(obj("Base",(0,20),(1000,260),C,[group(0)],[row("Row1",(0,70)),row("Row2",(0,0)),row("Row3",(0,-70))]))
 pp_children.append(bottom_bar(PP,[]))
 pp_children+= [button("Resume","Resume",(0,-150),(220,70),"ui/button_amber.png",icon="ui/icon_play.png"),button("Home","Home",(-260,-150),(200,70),icon="ui/icon_home.png"),
-    button("Retry","Retry",(260,-150),(200,70),icon="ui/icon_retry.png"),
-    obj("Sounds",(-480,-150),(90,90),C,[img("ui/circle.png",(1,1,1,1)),{"type":"Button","fields":{"onClick":[{"target":HM,"method":"OnButtonClick"}]}}],[
+    button("Retry","Retry",(240,-150),(200,70),icon="ui/icon_retry.png"),
+    obj("Sounds",(-460,-150),(90,90),C,[img("ui/circle.png",(1,1,1,1)),{"type":"Button","fields":{"onClick":[{"target":HM,"method":"OnButtonClick"}]}}],[
         obj("Icon",(0,6),(52,52),C,[img("ui/icon_sound_on.png")]),obj("State",(0,-62),(160,30),C,[txt("Sound On",20,True)])]),
-    button("MG","More Games",(470,-150),(250,64),icon="ui/icon_play.png"),
-    button("Video","+500",(470,-70),(190,60),"ui/button_amber.png",icon="ui/icon_video.png")]
+    button("MG","More Games",(475,-150),(250,64),icon="ui/icon_play.png"),
+    button("Video","+500",(475,-64),(190,60),"ui/button_amber.png",icon="ui/icon_video.png")]
 ppf={"obj_BgParent":PP+"/BgParent","obj_Bg":PP+"/BgParent/Bg","obj_Mission":PP+"/Title","obj_Completed":PP+"/Completed","obj_Particle":PP+"/Particle",
      "obj_Mission1":PP+"/Base/Row1","obj_Mission2":PP+"/Base/Row2","obj_Mission3":PP+"/Base/Row3","obj_Base":PP+"/Base",
      "obj_BottomBar":PP+"/BottomBar","_BottomBarSliderAnimation":[PP+f"/BottomBar/Slider{i}" for i in range(5)]}
@@ -188,7 +188,7 @@ TB=R+"/TopBar"
 def stat(name,icon,x):
     return obj(name,(x,0),(200,56),C,[img("ui/panel_dark.png",(0,0,0,0.55),imageType=1,sliceBorder=[16,16,16,16])],[
         obj("Icon",(-70,0),(44,44),C,[img(icon)]),obj("Value",(20,0),(140,50),C,[txt("0",28,True)])])
-topbar=obj("TopBar",(0,-40),(1280,70),((0.5,1),(0.5,1)),[{"type":"TopBarScript","fields":{"txt_StarCount":TB+"/Stars/Value","txt_MissionCount":TB+"/Missions/Value","text_AvaliableHealth":TB+"/Lives/Value"}}],
+topbar=obj("TopBar",(0,-36),(1280,70),((0.5,1),(0.5,1)),[{"type":"TopBarScript","fields":{"txt_StarCount":TB+"/Stars/Value","txt_MissionCount":TB+"/Missions/Value","text_AvaliableHealth":TB+"/Lives/Value"}}],
     [stat("Stars","ui/star.png",-420),stat("Missions","ui/icon_trophy.png",-200),stat("Lives","ui/heart.png",420)],active=False)
 hmf["obj_TopBar"]=TB
 root={"name":"MissionScreens","components":[

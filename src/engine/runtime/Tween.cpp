@@ -149,6 +149,15 @@ struct TweenRunner::Impl {
     }
 
     static void CollectColorTargets(GameObject& go, bool children, Rec& r) {
+        // A fade of an object whose opacity a group carries drives that group alone: the
+        // pictures under it keep their own alpha (a dimming backdrop at 55 % stays at 55 %
+        // of the group's alpha instead of being faded to opaque).
+        if (r.alphaOnly)
+            for (auto& c : go.components())
+                if (auto* ct = dynamic_cast<ColorTarget*>(c.get()); ct && ct->CarriesGroupAlpha()) {
+                    r.colorTargets.emplace_back(c.get(), ct);
+                    return;
+                }
         for (auto& c : go.components())
             if (auto* ct = dynamic_cast<ColorTarget*>(c.get())) r.colorTargets.emplace_back(c.get(), ct);
         if (children)

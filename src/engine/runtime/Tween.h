@@ -24,6 +24,9 @@ public:
     virtual ~ColorTarget() = default;
     virtual Color GetTweenColor() const = 0;
     virtual void SetTweenColor(const Color& c) = 0;
+    // True for the opacity of a whole subtree (a canvas group): fades drive it instead of
+    // the colours of the object's pictures.
+    virtual bool CarriesGroupAlpha() const { return false; }
 };
 
 struct TweenParams {

@@ -23,6 +23,7 @@ public:
     // includeChildren off, or the images below fade twice.
     Color GetTweenColor() const override { return {1.0f, 1.0f, 1.0f, alpha}; }
     void SetTweenColor(const Color& c) override { alpha = c.a; }
+    bool CarriesGroupAlpha() const override { return true; }
 
     // The combined rules of every group on and above an object.
     struct Rules {
