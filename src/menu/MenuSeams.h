@@ -85,8 +85,8 @@ public:
     static void Unregister(const engine::Component* c) { menu_detail::Registered<IStoreLinks>::ClearIf(c); }
 };
 
-// A pop-up's entry and exit animation (the component on the pop-up's object). The entry sets
-// `state` as it ends; the exit deactivates the pop-up as it ends.
+// A pop-up's entry and exit animation (the component on the pop-up's object; PopUpAnimation in
+// the menu scene). The entry sets `state` as it ends; the exit deactivates the pop-up as it ends.
 class IPopUpAnimation {
 public:
     virtual ~IPopUpAnimation() = default;
