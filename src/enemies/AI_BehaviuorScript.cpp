@@ -9,6 +9,7 @@
 #include "enemies/AI_managerScripts.h"
 #include "enemies/EnemyCalls.h"
 #include "enemies/IKHandler.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Instantiate.h"
@@ -286,6 +287,10 @@ void AI_BehaviuorScript::ShootPLAyer() {
         engine::Destroy(flash, 0.2f);
         bulletShot = flash;
     }
+
+    // The soldier's own source carries its rifle's report, so every round fired is heard.
+    if (auto* gun = gameObject().GetComponent<engine::AudioSource>(); gun && gun->clip)
+        gun->PlayOneShot(gun->clip);
 
     GameObject* bullet = engine::Instantiate(*bulletTemplate, from, kIdentity);
     NewBullet = bullet;

@@ -661,8 +661,9 @@ int main(int argc, char** argv) {
     Obj outcome = Empty("GamePlayManager", {});
     outcome.Comp("GamePlayManager");
     managers.Add(std::move(outcome));
-    // The HUD, pop-ups and result pages, and the pools the player's hits draw from.
-    for (const char* name : {"MissionScreens", "HitEffectPool", "BloodEffectPool"}) {
+    // The sound handler, the HUD, pop-ups and result pages, and the pools the player's hits
+    // draw from. The sound handler comes first: the HUD picks the mission's music as it wakes.
+    for (const char* name : {"SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"}) {
         if (!HasTemplate(content, name)) continue;
         Obj placed;
         placed.templ = name;
