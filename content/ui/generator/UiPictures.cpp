@@ -432,6 +432,317 @@ void Guns() {
     }
 }
 
+
+// ---- the menu scene's pictures ------------------------------------------------------------
+
+// A flat-shaded landscape card for the campaign picture: sky, far and near silhouettes.
+struct Layer {
+    Sdf shape;
+    Rgba color;
+};
+void Landscape(const std::string& name, Rgba skyTop, Rgba skyLow, const std::vector<Layer>& layers) {
+    Picture p(480, 256);
+    p.Gradient(Box({240, 128}, {240, 128}), skyTop, skyLow);
+    for (const Layer& l : layers) p.Fill(l.shape, l.color);
+    Write(p, name);
+}
+// A row of box houses along the ground line `base`, with roofs of `roof` colour.
+Sdf Houses(float base, float x0, float x1, float seed, float minH, float maxH) {
+    Sdf s = Box({-100, -100}, {1, 1});
+    float x = x0;
+    int i = 0;
+    while (x < x1) {
+        const float w = 36.0f + std::fmod(seed * 37.0f + static_cast<float>(i) * 23.0f, 40.0f);
+        const float h = minH + std::fmod(seed * 53.0f + static_cast<float>(i) * 41.0f, maxH - minH);
+        s = Union(s, Box({x + w * 0.5f, base - h * 0.5f}, {w * 0.5f, h * 0.5f}));
+        x += w + 2.0f;
+        ++i;
+    }
+    return s;
+}
+void CampaignPictures() {
+    const Rgba sand{0.80f, 0.69f, 0.52f, 1}, earth{0.70f, 0.58f, 0.44f, 1};
+    {
+        // Slum: ochre and terracotta blocks under tin roofs, washing lines.
+        std::vector<Layer> l;
+        l.push_back({Houses(200, -10, 500, 1.3f, 40, 110), Rgba{0.72f, 0.62f, 0.52f, 1}});
+        l.push_back({Houses(226, -20, 500, 2.7f, 60, 150), Rgba{0.80f, 0.60f, 0.40f, 1}});
+        l.push_back({Union(Box({80, 96}, {46, 8}, 2), Box({330, 86}, {54, 8}, 2)), Rgba{0.55f, 0.30f, 0.18f, 1}});
+        l.push_back({Union(Box({80, 160}, {40, 64}), Box({330, 156}, {48, 70})), Rgba{0.68f, 0.38f, 0.26f, 1}});
+        l.push_back({Union(Box({70, 180}, {10, 20}), Box({340, 182}, {11, 22})), Rgba{0.27f, 0.50f, 0.50f, 1}});
+        l.push_back({Segment({0, 70}, {480, 100}, 1.2f), Rgba{0.15f, 0.13f, 0.12f, 1}});
+        for (int i = 0; i < 6; ++i)
+            l.push_back({Box({60.0f + 75.0f * static_cast<float>(i), 88.0f + 5.0f * static_cast<float>(i)}, {9, 12}),
+                         i % 2 ? Rgba{0.80f, 0.25f, 0.20f, 1} : Rgba{0.95f, 0.75f, 0.15f, 1}});
+        l.push_back({Box({240, 244}, {240, 20}), sand});
+        Landscape("campaign_slum", Rgba{0.36f, 0.56f, 0.80f, 1}, Rgba{0.92f, 0.84f, 0.70f, 1}, l);
+    }
+    {
+        // Arabic city: whitewashed blocks, a dome and a minaret, palms.
+        std::vector<Layer> l;
+        l.push_back({Union(Circle({340, 120}, 44), Box({340, 160}, {52, 40})), Rgba{0.86f, 0.78f, 0.62f, 1}});
+        l.push_back({Union(Box({120, 110}, {12, 90}), Circle({120, 24}, 14)), Rgba{0.86f, 0.78f, 0.62f, 1}});
+        l.push_back({Houses(230, -10, 500, 4.1f, 50, 120), Rgba{0.93f, 0.91f, 0.86f, 1}});
+        for (int i = 0; i < 6; ++i)
+            l.push_back({Box({30.0f + 80.0f * static_cast<float>(i), 200}, {7, 9}), Rgba{0.16f, 0.32f, 0.55f, 1}});
+        l.push_back({Box({340, 80}, {3, 14}), Rgba{0.80f, 0.62f, 0.25f, 1}});
+        for (float x : {40.0f, 430.0f}) {
+            l.push_back({Segment({x, 236}, {x + 6, 150}, 4), Rgba{0.45f, 0.33f, 0.20f, 1}});
+            Sdf fronds = Box({-100, -100}, {1, 1});
+            for (int k = 0; k < 5; ++k)
+                fronds = Union(fronds, Segment({x + 6, 150}, V2{x + 6, 150} + Rot({34, 0}, -160.0f + 35.0f * static_cast<float>(k)), 5));
+            l.push_back({fronds, Rgba{0.34f, 0.50f, 0.26f, 1}});
+        }
+        l.push_back({Box({240, 246}, {240, 16}), Rgba{0.82f, 0.76f, 0.64f, 1}});
+        Landscape("campaign_arabic", Rgba{0.30f, 0.55f, 0.85f, 1}, Rgba{0.92f, 0.88f, 0.80f, 1}, l);
+    }
+    {
+        // Dock: gantry crane, stacked containers, the sea.
+        std::vector<Layer> l;
+        l.push_back({Box({240, 210}, {240, 30}), Rgba{0.18f, 0.32f, 0.40f, 1}});
+        const Sdf crane = Union(Union(Box({360, 120}, {6, 100}), Box({420, 120}, {6, 100})),
+                                Union(Box({360, 26}, {110, 6}), Segment({300, 26}, {300, 90}, 1.5f)));
+        l.push_back({crane, Rgba{0.95f, 0.75f, 0.15f, 1}});
+        const Rgba cont[] = {{0.62f, 0.22f, 0.16f, 1}, {0.20f, 0.45f, 0.48f, 1}, {0.38f, 0.46f, 0.54f, 1}, {0.55f, 0.30f, 0.18f, 1}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5 - r; ++c) {
+                const float x = 30.0f + 64.0f * static_cast<float>(c) + 20.0f * static_cast<float>(r);
+                const float y = 222.0f - 30.0f * static_cast<float>(r);
+                l.push_back({Box({x + 30, y - 14}, {30, 14}, 1), cont[(r * 3 + c) % 4]});
+                l.push_back({Box({x + 30, y - 14}, {26, 1}), Rgba{0, 0, 0, 0.18f}});
+            }
+        l.push_back({Box({240, 246}, {240, 14}), Rgba{0.48f, 0.50f, 0.52f, 1}});
+        Landscape("campaign_dock", Rgba{0.45f, 0.58f, 0.70f, 1}, Rgba{0.72f, 0.76f, 0.78f, 1}, l);
+    }
+    {
+        // Desert train line: mesas, the train, the rails.
+        std::vector<Layer> l;
+        l.push_back({Polygon({{0, 180}, {40, 110}, {130, 104}, {170, 180}}), Rgba{0.62f, 0.50f, 0.38f, 1}});
+        l.push_back({Polygon({{280, 180}, {320, 90}, {430, 84}, {480, 150}, {480, 180}}), Rgba{0.70f, 0.56f, 0.42f, 1}});
+        l.push_back({Box({240, 220}, {240, 40}), Rgba{0.86f, 0.76f, 0.58f, 1}});
+        Sdf train = Box({110, 186}, {70, 22}, 3);
+        train = Union(train, Box({250, 188}, {64, 20}, 3));
+        train = Union(train, Box({384, 188}, {64, 20}, 3));
+        train = Union(train, Box({40, 160}, {14, 10}, 2));
+        l.push_back({train, Rgba{0.34f, 0.38f, 0.26f, 1}});
+        for (int i = 0; i < 3; ++i)
+            l.push_back({Box({110.0f + 137.0f * static_cast<float>(i), 180}, {48, 5}), Rgba{0.20f, 0.22f, 0.16f, 1}});
+        l.push_back({Box({240, 212}, {240, 2}), Rgba{0.35f, 0.34f, 0.33f, 1}});
+        Landscape("campaign_desert", Rgba{0.40f, 0.60f, 0.84f, 1}, Rgba{0.95f, 0.86f, 0.70f, 1}, l);
+    }
+    (void)earth;
+}
+
+// A pile of coins, `n` coins wide at the bottom, stacked into a pyramid.
+void CoinPile(Picture& p, V2 base, int n, float r) {
+    for (int row = 0; row < n; ++row)
+        for (int i = 0; i < n - row; ++i) {
+            const V2 c = base + V2{(static_cast<float>(i) - static_cast<float>(n - row - 1) * 0.5f) * r * 1.7f,
+                                   -static_cast<float>(row) * r * 1.25f};
+            p.Fill(Circle(c, r), kGoldDark);
+            p.Fill(Circle(c + V2{0, -2}, r - 3), kGold);
+            p.Fill(Star(c + V2{0, -1}, r * 0.45f, r * 0.2f, 1), Rgba{0.85f, 0.60f, 0.12f, 1});
+        }
+}
+void SmallHeart(Picture& p, V2 c, float s) {
+    p.Shadow(Heart(c, s), {0, 2}, 3, 0.4f);
+    p.Fill(Heart(c, s), Rgba{0.55f, 0.08f, 0.06f, 1});
+    p.Fill(Grow(Heart(c, s), -4 * s), kRed);
+}
+void DayPictures() {
+    auto day = [](int n, const std::function<void(Picture&)>& draw) {
+        Picture p(128, 128);
+        draw(p);
+        Write(p, "day_" + std::to_string(n));
+    };
+    day(1, [](Picture& p) { CoinPile(p, {64, 96}, 2, 18); });
+    day(2, [](Picture& p) {
+        CoinPile(p, {54, 98}, 3, 14);
+        SmallHeart(p, {100, 40}, 0.32f);
+    });
+    day(3, [](Picture& p) {
+        CoinPile(p, {60, 100}, 4, 12);
+        SmallHeart(p, {100, 34}, 0.3f);
+        SmallHeart(p, {26, 30}, 0.26f);
+    });
+    day(4, [](Picture& p) {
+        // Upgrades at half price: a wrench with an arrow up.
+        const Sdf wrench = Union(Segment({34, 96}, {80, 50}, 9),
+                                 Cut(Circle({88, 42}, 22), Union(Box({96, 34}, {10, 7}), Circle({88, 42}, 8))));
+        p.Shadow(wrench, {0, 4}, 5, 0.45f);
+        p.Fill(wrench, kSteel);
+        const Sdf arrow = Union(Polygon({{30, 14}, {52, 40}, {8, 40}}, 2), Box({30, 52}, {7, 14}, 2));
+        p.Fill(arrow, Rgba{0.38f, 0.80f, 0.30f, 1});
+    });
+    day(5, [](Picture& p) {
+        // Guns at half price: a rifle and a price tag.
+        Sdf s = Box({60, 60}, {34, 7}, 2);
+        s = Union(s, Box({108, 58}, {16, 3}, 1));
+        s = Union(s, Polygon({{28, 56}, {6, 60}, {6, 74}, {28, 68}}, 2));
+        s = Union(s, Polygon({{62, 66}, {72, 66}, {68, 86}, {58, 86}}, 2));
+        s = Union(s, Polygon({{40, 66}, {50, 66}, {46, 82}, {36, 80}}, 2));
+        p.Shadow(s, {0, 3}, 4, 0.45f);
+        p.Fill(s, Rgba{0.20f, 0.22f, 0.24f, 1});
+        const Sdf tag = Cut(Polygon({{70, 86}, {100, 86}, {118, 104}, {100, 122}, {70, 122}}, 3), Circle({104, 104}, 4));
+        p.Fill(tag, kAmber);
+    });
+    day(6, [](Picture& p) {
+        CoinPile(p, {52, 104}, 4, 11);
+        // A stopwatch: an hour of free lives.
+        p.Shadow(Circle({96, 44}, 24), {0, 3}, 4, 0.45f);
+        p.Fill(Circle({96, 44}, 24), kWhite);
+        p.Fill(Circle({96, 44}, 19), Rgba{0.22f, 0.31f, 0.38f, 1});
+        p.Fill(Box({96, 16}, {5, 5}, 1), kWhite);
+        p.Fill(Union(Segment({96, 44}, {96, 30}, 2.5f), Segment({96, 44}, {106, 48}, 2.5f)), kWhite);
+    });
+    day(7, [](Picture& p) {
+        // The chest.
+        const Sdf body = Box({64, 88}, {46, 26}, 4), lid = Box({64, 52}, {46, 14}, 8);
+        p.Shadow(Union(body, lid), {0, 4}, 5, 0.5f);
+        CoinPile(p, {64, 50}, 3, 10);
+        p.Fill(body, Rgba{0.50f, 0.30f, 0.16f, 1});
+        p.Fill(Box({64, 88}, {42, 22}, 3), Rgba{0.62f, 0.38f, 0.20f, 1});
+        p.Fill(Box({64, 66}, {48, 6}, 2), kGoldDark);
+        p.Fill(Union(Box({30, 88}, {5, 26}), Box({98, 88}, {5, 26})), kGold);
+        p.Fill(Box({64, 80}, {9, 11}, 2), kGold);
+        p.Fill(Circle({64, 79}, 3), kInk);
+    });
+}
+
+// Pieces of the menu's frames and badges.
+void MenuPieces() {
+    {
+        // Mission tiles, 9-sliced (border 24): open (slate with an amber rim) and locked (grey).
+        for (int locked = 0; locked < 2; ++locked) {
+            Picture p(96, 128);
+            p.Shadow(Box({48, 64}, {44, 60}, 14), {0, 4}, 5, 0.45f);
+            p.Fill(Box({48, 64}, {45, 61}, 14), locked ? Rgba{0.30f, 0.32f, 0.34f, 1} : kAmber);
+            p.Gradient(Box({48, 64}, {41, 57}, 11), locked ? Rgba{0.20f, 0.21f, 0.23f, 1} : Rgba{0.17f, 0.21f, 0.26f, 1},
+                       locked ? Rgba{0.12f, 0.13f, 0.14f, 1} : Rgba{0.08f, 0.10f, 0.13f, 1});
+            Write(p, locked ? "tile_locked" : "tile_open");
+        }
+    }
+    {
+        // A glowing amber frame, the highlight of a chosen gun or of today's bonus (border 24).
+        Picture p(96, 96);
+        for (int i = 0; i < 6; ++i)
+            p.Fill(Ring({48, 48}, 0, 1), Rgba{});  // keeps the picture fully transparent inside
+        const Sdf frame = Cut(Box({48, 48}, {45, 45}, 16), Box({48, 48}, {38, 38}, 11));
+        p.Shadow(frame, {0, 0}, 6, 0.6f);
+        p.Fill(frame, Rgba{1.0f, 0.72f, 0.18f, 1});
+        p.Fill(Cut(Box({48, 48}, {44, 44}, 15), Box({48, 48}, {41, 41}, 13)), Rgba{1.0f, 0.92f, 0.60f, 1});
+        Write(p, "frame_glow");
+    }
+    {
+        // A white banner with slanted ends and a darker band (theme plate, pop-up ribbon);
+        // border 32 x 24 when sliced.
+        Picture p(128, 64);
+        const Sdf band = Polygon({{14, 6}, {128 - 14, 6}, {124, 32}, {128 - 14, 58}, {14, 58}, {4, 32}}, 2);
+        p.Shadow(band, {0, 3}, 4, 0.4f);
+        p.Fill(band, Rgba{0.80f, 0.80f, 0.80f, 1});
+        p.Gradient(Polygon({{16, 9}, {112, 9}, {120, 30}, {112, 52}, {16, 52}, {8, 30}}, 1), kWhite, Rgba{0.90f, 0.90f, 0.90f, 1});
+        Write(p, "banner");
+    }
+    {
+        // The theme gate: a frame of hazard stripes around a see-through middle, tinted red
+        // (locked) or green (open); the theme's picture shows through the middle. Border 24.
+        Picture p(96, 96);
+        const Sdf outer = Box({48, 48}, {46, 46}, 14), inner = Box({48, 48}, {28, 28}, 6);
+        Sdf stripes = Box({-100, -100}, {1, 1});
+        for (int i = -4; i < 8; ++i) {
+            const float x = static_cast<float>(i) * 20.0f;
+            stripes = Union(stripes, Polygon({{x, 96}, {x + 9, 96}, {x + 9 + 96, 0}, {x + 96, 0}}));
+        }
+        const Sdf band = Cut(outer, inner);
+        p.Shadow(outer, {0, 4}, 5, 0.4f);
+        p.Fill(band, kWhite);
+        p.Fill([=](V2 q) { return std::max(stripes(q), band(q)); }, Rgba{0.50f, 0.50f, 0.50f, 1});
+        p.Fill(Cut(Box({48, 48}, {30, 30}, 7), inner), Rgba{0.25f, 0.25f, 0.25f, 1});
+        p.Fill(inner, Rgba{1, 1, 1, 0.22f});
+        Write(p, "gate");
+    }
+    {
+        // A soft horizontal shade: dark on the left, clear on the right (tint it).
+        Picture p(256, 8);
+        for (int x = 0; x < 256; ++x) {
+            // Clear over the last columns, so a repeating sampler never bleeds the dark edge across.
+            const float t = std::min(static_cast<float>(x) / 239.0f, 1.0f);
+            p.Fill(Box({static_cast<float>(x) + 0.5f, 4}, {0.5f, 4}), Rgba{1, 1, 1, std::pow(1.0f - t, 2.4f)});
+        }
+        Write(p, "shade_left");
+        Picture v(8, 256);
+        for (int y = 0; y < 256; ++y) {
+            const float t = std::max(static_cast<float>(y) - 16.0f, 0.0f) / 239.0f;
+            v.Fill(Box({4, static_cast<float>(y) + 0.5f}, {4, 0.5f}), Rgba{1, 1, 1, std::pow(t, 1.5f)});
+        }
+        Write(v, "shade_bottom");
+    }
+    {
+        // The game's emblem: a shield with a star over crossed rifles.
+        Picture p(160, 160);
+        Sdf rifles = Union(Segment({22, 128}, {138, 30}, 5), Segment({138, 128}, {22, 30}, 5));
+        rifles = Union(rifles, Union(Box({30, 122}, {9, 5}, 2), Box({130, 122}, {9, 5}, 2)));
+        const Sdf shield = Polygon({{80, 14}, {132, 30}, {128, 92}, {80, 148}, {32, 92}, {28, 30}}, 6);
+        p.Shadow(Union(rifles, shield), {0, 4}, 6, 0.5f);
+        p.Fill(rifles, Rgba{0.16f, 0.17f, 0.18f, 1});
+        p.Fill(shield, kAmberDark);
+        p.Gradient(Grow(shield, -6), Rgba{1.0f, 0.80f, 0.30f, 1}, kAmber);
+        p.Fill(Grow(shield, -14), Rgba{0.12f, 0.15f, 0.19f, 1});
+        p.Fill(Star({80, 76}, 34, 14, 2), kGold);
+        p.Fill(Union(Box({80, 124}, {22, 3}), Box({80, 132}, {14, 3})), kAmber);
+        Write(p, "emblem");
+    }
+    {
+        // Emblem wings: three feathers, the left half and its mirror.
+        for (int right = 0; right < 2; ++right) {
+            Picture p(160, 80);
+            auto X = [&](float x) { return right ? 160.0f - x : x; };
+            Sdf w = Box({-100, -100}, {1, 1});
+            for (int i = 0; i < 3; ++i) {
+                const float y = 18.0f + 18.0f * static_cast<float>(i);
+                const float len = 140.0f - 28.0f * static_cast<float>(i);
+                w = Union(w, Polygon({{X(156), y - 8}, {X(156 - len), y - 2}, {X(156 - len + 14), y + 9}, {X(156), y + 9}}, 3));
+            }
+            p.Shadow(w, {0, 3}, 4, 0.45f);
+            p.Fill(w, kAmberDark);
+            p.Fill(Grow(w, -3), kAmber);
+            Write(p, right ? "wing_right" : "wing_left");
+        }
+    }
+    {
+        // The shop's offer: a heap of coins.
+        Picture p(256, 160);
+        CoinPile(p, {128, 136}, 6, 20);
+        Write(p, "shop_coins");
+    }
+}
+
+void MenuIcons() {
+    {
+        // A boss: a skull under a beret.
+        const Sdf head = Union(Circle({64, 64}, 36), Box({64, 98}, {20, 14}, 6));
+        const Sdf beret = Union(Polygon({{22, 44}, {40, 20}, {92, 16}, {110, 36}, {100, 46}, {26, 50}}, 4), Circle({94, 22}, 6));
+        const Sdf eyes = Union(Circle({50, 68}, 10), Circle({78, 68}, 10));
+        const Sdf teeth = Union(Box({56, 108}, {2, 6}, 1), Box({72, 108}, {2, 6}, 1));
+        Icon("boss", Union(Cut(Cut(head, beret), Union(eyes, teeth)), Cut(beret, Grow(head, -30))));
+    }
+    Icon("coins", Union(Union(Ring({48, 72}, 26, 10), Ring({80, 56}, 26, 10)), Circle({80, 56}, 8)));
+    Icon("twitter", Union(Union(Circle({56, 68}, 30), Polygon({{70, 42}, {110, 24}, {98, 52}}, 3)),
+                          Polygon({{30, 70}, {6, 50}, {40, 50}}, 3)));
+    Icon("facebook", Union(Union(Box({72, 76}, {10, 42}, 3), Cut(Ring({92, 44}, 20, 20), Box({92, 80}, {40, 36}))),
+                           Box({70, 62}, {26, 8}, 3)));
+    Icon("instagram", Union(Union(Cut(Box({64, 64}, {46, 46}, 16), Box({64, 64}, {36, 36}, 10)), Ring({64, 64}, 18, 9)),
+                            Circle({92, 36}, 6)));
+    Icon("youtube", Cut(Box({64, 64}, {52, 36}, 16), Polygon({{52, 44}, {84, 64}, {52, 84}}, 2)));
+    Icon("credits", Union(Union(Box({64, 34}, {40, 6}, 3), Box({64, 58}, {40, 6}, 3)), Union(Box({64, 82}, {40, 6}, 3), Box({52, 106}, {28, 6}, 3))));
+    Icon("exit", Union(Cut(Box({46, 64}, {30, 46}, 6), Box({46, 64}, {20, 36}, 3)),
+                       Union(Segment({60, 64}, {112, 64}, 8), Polygon({{94, 44}, {120, 64}, {94, 84}}, 2))));
+    Icon("gift", Union(Union(Box({64, 86}, {40, 30}, 3), Box({64, 50}, {48, 10}, 3)),
+                       Union(Ring({48, 30}, 12, 7), Ring({80, 30}, 12, 7))));
+    Icon("calendar", Cut(Union(Box({64, 70}, {46, 42}, 8), Union(Box({40, 24}, {6, 12}, 3), Box({88, 24}, {6, 12}, 3))),
+                         Union(Union(Box({64, 44}, {46, 3}), Box({44, 72}, {8, 8}, 2)), Union(Box({84, 72}, {8, 8}, 2), Box({64, 96}, {8, 8}, 2)))));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -440,6 +751,10 @@ int main(int argc, char** argv) {
     Icons();
     Pictures();
     Guns();
+    CampaignPictures();
+    DayPictures();
+    MenuPieces();
+    MenuIcons();
     std::printf("%d pictures written to %s\n", g_written, g_out.c_str());
     return 0;
 }
