@@ -170,22 +170,27 @@ TEST_F(UiRenderTest, EveryStarterPictureLoadsAndShows) {
     Canvas& canvas = *canvasGo.GetComponent<Canvas>();
     MakeImage("Backdrop", canvasGo, {640, 360}, {1280, 720}, Color(0.36f, 0.56f, 0.80f, 1));
     std::vector<Vec2> centres;
+    // Every picture gets a cell of one sheet that fits the screen, however many there are.
+    const size_t columns = 12;
+    const size_t rows = (names.size() + columns - 1) / columns;
+    const float cellW = 1280.0f / columns, cellH = 720.0f / static_cast<float>(rows);
+    const float side = std::min(cellW, cellH) - 12.0f;
     for (size_t i = 0; i < names.size(); ++i) {
         const bool wide = names[i].rfind("gun_", 0) == 0;
-        const float col = static_cast<float>(i % 8), row = static_cast<float>(i / 8);
-        const Vec2 c{80 + col * 160, 650 - row * 130};
-        Image& img = MakeImage(names[i], canvasGo, c, wide ? Vec2(150, 56) : Vec2(110, 110));
+        const float col = static_cast<float>(i % columns), row = static_cast<float>(i / columns);
+        const Vec2 c{cellW * (col + 0.5f), 720.0f - cellH * (row + 0.5f)};
+        Image& img = MakeImage(names[i], canvasGo, c, wide ? Vec2(side, side * 0.4f) : Vec2(side, side));
         img.sprite = "ui/" + names[i];
         const bool sliced = names[i].rfind("panel", 0) == 0 || names[i].rfind("button", 0) == 0;
         if (sliced) {
             img.imageType = ImageType::Sliced;
             img.sliceBorder = Vec4(24);
-            img.gameObject().GetComponent<RectTransform>()->sizeDelta = {150, 100};
+            img.gameObject().GetComponent<RectTransform>()->sizeDelta = {side, side * 0.7f};
         }
         if (names[i].rfind("bar_", 0) == 0) {
             img.imageType = ImageType::Sliced;
             img.sliceBorder = Vec4(8);
-            img.gameObject().GetComponent<RectTransform>()->sizeDelta = {150, 28};
+            img.gameObject().GetComponent<RectTransform>()->sizeDelta = {side, 24};
         }
         centres.push_back(c);
     }
@@ -193,10 +198,12 @@ TEST_F(UiRenderTest, EveryStarterPictureLoadsAndShows) {
     if (const char* keep = std::getenv("HC_UI_SHEET")) (void)shot.SavePng(keep);
     const Color sky(0.36f, 0.56f, 0.80f, 1);
     for (size_t i = 0; i < names.size(); ++i) {
-        // Something of the picture covers the backdrop around its centre.
+        // Something of the picture covers the backdrop inside its cell (frames are hollow,
+        // so the whole cell is sampled, not only the centre).
         int covered = 0;
-        for (int dx = -20; dx <= 20; dx += 4)
-            for (int dy = -20; dy <= 20; dy += 4)
+        const int reach = static_cast<int>(side * 0.45f);
+        for (int dx = -reach; dx <= reach; dx += 4)
+            for (int dy = -reach; dy <= reach; dy += 4)
                 covered += !Near(At(shot, canvas, centres[i] + Vec2(dx, dy)), sky, 6);
         EXPECT_GT(covered, 10) << names[i];
     }
