@@ -37,6 +37,10 @@
 #ifdef HC_APP_HAS_MISSION
 #include "mission/StarRewardsManager.h"
 #endif
+#ifdef HC_APP_HAS_AUTOPLAY
+#include "autoplay/Autoplay.h"
+#endif
+#include "engine/runtime/WallClock.h"
 
 namespace app {
 
@@ -176,6 +180,21 @@ int Run(const Options& o) {
     // Headless runs repeat exactly: a background load takes the same frames every run
     // (a fixed number of objects per frame, files waited for) instead of a slice of time.
     if (o.headless) engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});
+#ifdef HC_APP_HAS_AUTOPLAY
+    // Before the window's input pump: the bot's touches are applied in the frame it makes them.
+    std::unique_ptr<autoplay::Autoplay> bot;
+    if (o.autoplay) {
+        autoplay::AutoplayOptions ao;
+        ao.missions = o.missions;
+        ao.throughMenus = !o.mission.has_value();
+        bot = std::make_unique<autoplay::Autoplay>(ao);
+    }
+#else
+    if (o.autoplay) {
+        std::cerr << "hardcover: --autoplay needs the autoplay bot, which this build leaves out\n";
+        return 2;
+    }
+#endif
     // The window before the first scene, so the scene wakes knowing the screen's size.
     std::unique_ptr<Frontend> frontend = Frontend::Create(o, &error);
     if (!frontend) {
@@ -201,6 +220,9 @@ int Run(const Options& o) {
     // from a static initialiser that nothing else refers to).
     (void)LoadingPage::StaticType();
 #endif
+    if (o.clockStart || o.clockSpeed)
+        engine::WallClock::UseGameTimeClock(o.clockStart.value_or(std::chrono::system_clock::now()),
+                                            o.clockSpeed.value_or(1.0));
     bool sceneFailed = false;
     engine::SceneManager::SetFailureObserver([&sceneFailed](const std::string&, const engine::LoadResult&) {
         sceneFailed = true;
@@ -220,6 +242,16 @@ int Run(const Options& o) {
 
     ScheduledPresses presses(o.presses);
     int code = first.ok() ? RunFrames(o, *frontend) : 1;
+#ifdef HC_APP_HAS_AUTOPLAY
+    // The bot's verdict, when it reached one: it finished, or the run ended on a result page.
+    if (bot && code == 0) {
+        if (bot->finished())
+            code = bot->ExitCode();
+        else if (OutcomeShown())
+            code = bot->missionsLost() == 0 && StaticVariables::mPopUpState == ePOPUP_STATE::LevelComplete ? 0 : 3;
+    }
+    bot.reset();
+#endif
     if (sceneFailed) code = 1;
     engine::SceneManager::Reset();
     engine::World::Get().Reset();

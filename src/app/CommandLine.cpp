@@ -10,6 +10,7 @@
 #include <iostream>
 
 #ifdef HC_APP_HAS_STATE
+#include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
 #endif
 
@@ -43,6 +44,15 @@ std::string ParsePress(const std::string& text, ScheduledPress& out) {
     return {};
 }
 
+// A user's text quoted in a one-line message: no line breaks or control characters, not too long.
+std::string Printable(const std::string& text) {
+    constexpr size_t kMax = 64;
+    std::string out;
+    for (char c : text.substr(0, kMax)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -68,6 +78,18 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->excludes(sceneOption);
     cli.add_flag("--quit-after-outcome", o.quitAfterOutcome,
                  "End the run once the mission's completion or failure page has finished its entry");
+    CLI::Option* autoplayOption = cli.add_flag("--autoplay", o.autoplay,
+                 "A bot plays through the touch and button input: the --mission, or from the start-up scene "
+                 "through the menus. Exit code 3 when it loses a mission or cannot go on");
+    cli.add_option("--missions", o.missions, "Missions --autoplay plays before ending the run (default 1)")
+        ->check(CLI::Range(1, kMissionCount))
+        ->needs(autoplayOption);
+    std::string clock;
+    CLI::Option* clockOption = cli.add_option(
+        "--clock", clock, "Start the device clock (lives timer, daily bonus) at this local time: \"YYYY-MM-DD HH:MM:SS\"");
+    cli.add_option("--clock-speed", o.clockSpeed,
+                   "Device-clock seconds per second of game time (default 1; with or without --clock)")
+        ->check(CLI::Range(0.0, 1.0e7));
     std::vector<std::string> presses;
     cli.add_option("--press", presses, "Press the button NAME at game time SECONDS (NAME@SECONDS; repeatable)")
         ->check(CLI::Validator(
@@ -81,6 +103,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--fullscreen", o.fullscreen, "Fill the screen (borderless, desktop size)");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames, default 1) as a PNG to FILE and exit");
     cli.add_flag("--overlay", o.overlay, "Show the developer overlay from the start (F1 toggles it)");
+    cli.add_flag("--no-draw", o.noDraw,
+                 "With --headless: gather no frames for the null renderer (a faster pure simulation; "
+                 "the drawing code is not run)");
 
     CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the stored progress: list, get KEY, set KEY VALUE, delete KEY");
     prefs->allow_extras();
@@ -99,6 +124,30 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                      "(without a display it uses SDL's offscreen driver)\n";
         r.exitCode = 2;
         return r;
+    }
+    if (o.noDraw && !o.headless) {
+        std::cerr << "hardcover: --no-draw only applies to --headless runs (a window always draws)\n";
+        r.exitCode = 2;
+        return r;
+    }
+    if (o.clockSpeed && !std::isfinite(*o.clockSpeed)) {
+        std::cerr << "hardcover: --clock-speed must be a number of 0 or more\n";
+        r.exitCode = 2;
+        return r;
+    }
+    if (clockOption->count() > 0) {
+#ifdef HC_APP_HAS_STATE
+        const std::optional<DateTimeText::TimePoint> start = DateTimeText::Parse(clock);
+#else
+        const std::optional<std::chrono::system_clock::time_point> start;
+#endif
+        if (!start) {
+            std::cerr << "hardcover: --clock \"" << Printable(clock)
+                      << "\" is not a local date and time of the form \"YYYY-MM-DD HH:MM:SS\"\n";
+            r.exitCode = 2;
+            return r;
+        }
+        o.clockStart = *start;
     }
     for (const std::string& v : presses) {
         ScheduledPress p;

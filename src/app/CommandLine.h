@@ -2,6 +2,7 @@
 // Options are plain data; App decides what to do with them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,15 @@ struct Options {
     // `--mission N`: start mission N as the mission selection page would, through the loading scene.
     std::optional<int> mission;  // [Limit: 1..the catalogue's mission count]
     bool quitAfterOutcome = false;  // end the run once the completion or failure page is up
+    // `--autoplay`: a bot plays through touches and button presses (the test of a mission
+    // headless, the demo in a window). With `--mission` it starts in that mission; without,
+    // it starts from the start-up scene and goes through the menus.
+    bool autoplay = false;
+    int missions = 1;  // `--missions N`: missions the bot plays before ending the run [Limit: >= 1]
+    // `--clock` / `--clock-speed`: the device clock the lives timer and the daily bonus read,
+    // started at this local date-time and running `clockSpeed` seconds per second of game time.
+    std::optional<std::chrono::system_clock::time_point> clockStart;
+    std::optional<double> clockSpeed;  // [Limit: >= 0]
     std::vector<ScheduledPress> presses;  // in the order given
     // The window and what is drawn in it.
     int width = 1280;   // [Units: screen points]
@@ -35,6 +45,9 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;  // write the last frame as a PNG here and exit
     bool overlay = false;    // start with the developer overlay shown (F1 toggles it)
+    // `--no-draw` (headless only): gather no frames for the null renderer. The game runs the
+    // same; only the drawing bridge is left out, which is most of a headless frame's cost.
+    bool noDraw = false;
 
     // `hardcover prefs ...`
     bool prefsCommand = false;

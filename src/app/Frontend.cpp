@@ -181,6 +181,14 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
         }
 #endif
     }
+    if (o.headless && o.noDraw) {
+        // A pure simulation: no frame is gathered for the null renderer. The screen layer
+        // still lays itself out for touches, at the size a window would have.
+#ifdef HC_APP_HAS_UI
+        impl->ui->SetViewport({o.width, o.height});
+#endif
+        return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
+    }
     impl->view = std::make_unique<engine::view::ViewSystem>(*impl->renderer);
 #ifdef HC_APP_HAS_UI
     {

@@ -42,7 +42,8 @@ menu_line="$(grep '"type":"scene_loaded"' "$work/scenes.jsonl" | grep '"name":"M
   || fail "the loading scene did not load MenuScene"
 echo "$menu_line" | grep -q '"build_index":1' || fail "MenuScene without its build index: $menu_line"
 echo "$menu_line" | grep -q '"load_ms":[0-9]' || fail "MenuScene without its load time: $menu_line"
-echo "$menu_line" | grep -q '"t":2\.0[0-9]*[,}]' || fail "MenuScene not loaded two seconds in: $menu_line"
+# The request goes out at 2 s; the menu's objects are then built over frames in the background.
+echo "$menu_line" | grep -Eq '"t":[23]\.[0-9]+[,}]' || fail "MenuScene not requested two seconds in and live soon after: $menu_line"
 # Asking for a path instead of a build-list name is refused.
 if "$bin" --headless --frames 5 --data-dir "$work/data" --scene ../scenes/MenuScene 2>"$work/path.err"; then
   fail "a path was accepted as a scene name"
@@ -86,5 +87,38 @@ fi
 if "$bin" --headless --mission 1 --scene MenuScene --frames 1 --data-dir "$work/mission" 2>/dev/null; then
   fail "--mission together with --scene was accepted"
 fi
+
+# --clock and --clock-speed set the device clock the lives timer reads: ten minutes of it pass
+# in a second of game time, so the life due in three minutes comes in; at normal speed it does not.
+for d in clock fast; do
+  "$bin" --data-dir "$work/$d" prefs set Health_VoskGame 9 >/dev/null
+  "$bin" --data-dir "$work/$d" prefs set UpdateEnergyTimer_Start 1 >/dev/null
+  "$bin" --data-dir "$work/$d" prefs set FIRST_TIME_DATA 1 >/dev/null
+done
+TZ=UTC "$bin" --headless --no-draw --scene MenuScene --clock "2030-06-01 10:00:00" --clock-speed 600 --frames 120 \
+  --data-dir "$work/fast" --events "$work/fast.jsonl" 2>/dev/null || fail "run with --clock-speed"
+grep '"key":"UpdateEnergyTimer"' "$work/fast.jsonl" | head -1 | grep -q '"value":"2030-06-01 10:0' \
+  || fail "--clock did not set the device clock: $(grep EnergyTimer "$work/fast.jsonl")"
+grep '"key":"Health_VoskGame"' "$work/fast.jsonl" | grep -q '"value":10' || fail "--clock-speed 600 did not refill a life"
+TZ=UTC "$bin" --headless --no-draw --scene MenuScene --clock "2030-06-01 10:00:00" --frames 120 \
+  --data-dir "$work/clock" --events "$work/clock.jsonl" 2>/dev/null || fail "run with --clock"
+if grep '"key":"Health_VoskGame"' "$work/clock.jsonl" | grep -q '"value":10'; then
+  fail "a life came in a second of game time at clock speed 1"
+fi
+# A clock that is not a date and time: one clear line, exit code 2, nothing run.
+for bad in "2030-02-30 10:00:00" "yesterday" "2030-06-01" "2030-06-01 25:00:00"; do
+  set +e
+  "$bin" --headless --frames 5 --data-dir "$work/clock" --clock "$bad" >/dev/null 2>"$work/clock.err"; code=$?
+  set -e
+  [ "$code" = 2 ] || fail "--clock '$bad': exit code $code (expected 2)"
+  [ "$(wc -l < "$work/clock.err")" = 1 ] || fail "--clock '$bad': not one line: $(cat "$work/clock.err")"
+  grep -q 'YYYY-MM-DD HH:MM:SS' "$work/clock.err" || fail "--clock '$bad': the message shows no form"
+done
+set +e
+"$bin" --headless --frames 5 --data-dir "$work/clock" --clock-speed -1 >/dev/null 2>&1; code=$?
+"$bin" --frames 5 --data-dir "$work/clock" --no-draw >/dev/null 2>&1; code2=$?
+set -e
+[ "$code" = 2 ] || fail "--clock-speed -1 was accepted"
+[ "$code2" = 2 ] || fail "--no-draw without --headless was accepted"
 
 echo "cli smoke: all checks passed"

@@ -352,10 +352,11 @@ Obj MakeCover(const std::string& name, V3 at, CoverKind kind) {
                               Shade(kWood, 0.8), false, {0, b * 31.0, (b % 2) * 12.0}, true));
             break;
         case CoverKind::Car:
-            height = 1.4;
-            normal.Comp("BoxCollider", "\"center\": [0, 0.7, 0], \"size\": [4.0, 1.4, 1.8]");
-            normal.Add(Box("Body", {0, 0.55, 0}, {4.0, 0.8, 1.8}, kCharred, false));
-            normal.Add(Box("Cabin", {-0.3, 1.2, 0}, {2.0, 0.55, 1.6}, Shade(kRust, 0.6), false));
+            // Below the rifle's muzzle (1.34 m): a taller cover stops every round at its face.
+            height = 1.15;
+            normal.Comp("BoxCollider", "\"center\": [0, 0.575, 0], \"size\": [4.0, 1.15, 1.8]");
+            normal.Add(Box("Body", {0, 0.5, 0}, {4.0, 0.7, 1.8}, kCharred, false));
+            normal.Add(Box("Cabin", {-0.3, 1.0, 0}, {2.0, 0.3, 1.6}, Shade(kRust, 0.6), false));
             for (int w = 0; w < 4; ++w)
                 normal.Add(Shape("Wheel", "Cylinder", {w < 2 ? -1.3 : 1.3, 0.3, w % 2 ? 0.85 : -0.85}, {0.6, 0.1, 0.6},
                                  kWindow, false, {90, 0, 0}, true));

@@ -1,0 +1,205 @@
+// Mission 1 headless, as the host runs it: how much faster than real time the autoplay bot
+// plays the whole mission, and what one frame costs with every wave's soldiers alive at once.
+// Each comes with and without the drawing bridge (the view gathering frames for the null
+// renderer), since that bridge is most of a headless frame.
+// Run from the release build: build/release/bench/autoplay/autoplay_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "autoplay/Autoplay.h"
+#include "enemies/AI_managerScripts.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/ViewSystem.h"
+#include "mission/LevelData.h"
+#include "mission/StarRewardsManager.h"
+#include "player/PlayerBehaviour.h"
+#include "state/StaticVariables.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class InputPump : public engine::WorldSystem {
+public:
+    InputPump() { engine::World::Get().AddSystem(this); }
+    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
+    void OnInput() override { engine::Input::BeginFrame(); }
+};
+
+// The headless host around mission 1: store, adverts on game time, input, the screen layer,
+// optionally the view with the null renderer; the mission selected as the gun page leaves it.
+class MissionHost {
+public:
+    MissionHost(bool draw, bool withBot) {
+        engine::World::Get().Reset();
+        engine::SceneManager::Reset();
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Application::ResetQuit();
+        engine::Random::InitState(1);
+        engine::Log::SetLevel(engine::LogLevel::Error);
+        if (const char* dir = std::getenv("HC_TEST_CONTENT"); dir && *dir) engine::SetContentDir(dir);
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        StaticVariables::ResetToDefaults();
+        engine::HouseAdConfig ads;
+        ads.clock = [] { return engine::Time::time(); };
+        engine::Platform::InstallHeadless(std::move(ads));
+        if (withBot) bot_ = std::make_unique<autoplay::Autoplay>(autoplay::AutoplayOptions{});
+        pump_ = std::make_unique<InputPump>();
+        engine::ui::RegisterComponents();
+        ui_ = std::make_unique<engine::ui::UiSystem>();
+        ui_->SetViewport({1280, 720});
+        if (draw) {
+            renderer_ = engine::render::CreateNullRenderer({1280, 720});
+            view_ = std::make_unique<engine::view::ViewSystem>(*renderer_);
+            view_->SetScreenSource([ui = ui_.get()](engine::render::RenderFrame& frame, glm::ivec2 viewport) {
+                ui->BuildScreenLayer(frame.screen, viewport);
+                ui->CollectWorldCanvases(frame);
+            });
+        }
+        StaticVariables::iSelectedLevel(1);
+        StaticVariables::mGunSelectedState = StaticVariables::GetLevelGunState(1, StaticVariables::mGunSelectedState);
+        StarRewardsManager::ForSelectedLevel();
+        loaded_ = engine::SceneManager::LoadScene(std::string(StaticVariables::GetLevelSceneName(1))).ok();
+    }
+    ~MissionHost() {
+        bot_.reset();
+        engine::SceneManager::Reset();
+        engine::World::Get().Reset();
+        view_.reset();
+        renderer_.reset();
+        ui_.reset();
+        pump_.reset();
+        engine::Platform::Shutdown();
+        engine::Templates::Clear();
+    }
+    bool loaded() const { return loaded_; }
+    autoplay::Autoplay* bot() { return bot_.get(); }
+
+private:
+    std::unique_ptr<autoplay::Autoplay> bot_;
+    std::unique_ptr<InputPump> pump_;
+    std::unique_ptr<engine::ui::UiSystem> ui_;
+    std::unique_ptr<engine::render::Renderer> renderer_;
+    std::unique_ptr<engine::view::ViewSystem> view_;
+    bool loaded_ = false;
+};
+
+bool OnResultPage() {
+    return StaticVariables::mPopUpState == ePOPUP_STATE::LevelComplete ||
+           StaticVariables::mPopUpState == ePOPUP_STATE::LevelFail;
+}
+
+// The whole of mission 1 played by the bot, from the scene going live to the result page.
+// Counter "speedup": game seconds per wall second.
+void BM_AutoplayMissionOne(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    double game = 0.0, wall = 0.0;
+    int won = 0, plays = 0;
+    for (auto _ : state) {
+        MissionHost host(draw, /*withBot=*/true);
+        if (!host.loaded()) {
+            state.SkipWithError("mission 1's scene did not load");
+            return;
+        }
+        const double start = engine::Time::time();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 60 * 600 && !OnResultPage(); ++frame) engine::World::Get().RunFrame(kDt);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(seconds);
+        wall += seconds;
+        game += engine::Time::time() - start;
+        won += StaticVariables::mPopUpState == ePOPUP_STATE::LevelComplete ? 1 : 0;
+        ++plays;
+    }
+    state.counters["speedup"] = wall > 0.0 ? game / wall : 0.0;
+    state.counters["game_s"] = plays ? game / plays : 0.0;
+    state.counters["won"] = plays ? static_cast<double>(won) / plays : 0.0;
+}
+BENCHMARK(BM_AutoplayMissionOne)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
+
+// One frame of mission 1 once the player is in cover at the first point and the soldiers of
+// every wave of every point (16) are alive and at their covers, firing at him. The player is
+// kept alive and does not shoot, so the frame stays the same for as long as it is measured.
+// Counters: median and 90th-percentile frame time in milliseconds.
+void BM_MissionOneFrameAllWaves(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    MissionHost host(draw, /*withBot=*/false);
+    if (!host.loaded()) {
+        state.SkipWithError("mission 1's scene did not load");
+        return;
+    }
+    // Mission 1's instructions were read on an earlier play.
+    engine::Prefs::SetInt(StaticVariables::MakeKey("Ins_", 1), 1);
+    auto run = [](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) engine::World::Get().RunFrame(kDt);
+    };
+    for (int i = 0; i < 60 * 20 && !(StaticVariables::mPopUpState == ePOPUP_STATE::InGame &&
+                                     StaticVariables::enum_playerState == ePLAYER_STATE::Input_Ready);
+         ++i)
+        engine::World::Get().RunFrame(kDt);
+    AI_managerScripts* factory = AI_managerScripts::Instance.Get();
+    engine::GameObject* layout = engine::GameObject::Find("Level 1");
+    const engine::GameObject* soldier = engine::Templates::Get("AI_Soldier");
+    LevelData* data = layout ? layout->GetComponent<LevelData>() : nullptr;
+    if (!factory || !data || !soldier) {
+        state.SkipWithError("mission 1 has no factory, layout or soldier template");
+        return;
+    }
+    // The first wave of the first point is already out; every other entry of every point is
+    // created now, as its wave would create it.
+    size_t alreadyOut = engine::GameObject::FindGameObjectsWithTag("AI").size();
+    for (size_t p = 0; p < data->levelPtData.size(); ++p)
+        for (const AICreatePoints& entry : data->levelPtData[p].obj_enemyPoints) {
+            if (p == 0 && entry.i_CreateOrder == 1 && alreadyOut > 0) {
+                --alreadyOut;
+                continue;
+            }
+            factory->CreateAIFunction(soldier, entry.obj_AiCreatePoint.Get(), entry.obj_AiMoveToPoint.Get(),
+                                      entry.i_AILevel, entry.eCoverState);
+        }
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    if (PlayerBehaviour* pb = player ? player->GetComponent<PlayerBehaviour>() : nullptr) pb->life = 1e9f;
+    run(8.0);  // everyone at their covers
+    state.counters["soldiers"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("AI").size());
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::World::Get().RunFrame(kDt);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+        if (player) {
+            if (PlayerBehaviour* pb = player->GetComponent<PlayerBehaviour>()) pb->life = 1e9f;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    }
+}
+BENCHMARK(BM_MissionOneFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The real `hardcover` binary playing mission 1 headless: with --autoplay the bot wins it and
+// the store shows the stars, coins and unlock; without it the player dies and the mission
+// fails. Each run is a separate process with its own store and event log.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/Prefs.h"
+#include "state/StaticVariables.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::vector<nlohmann::json> events;
+    std::string errors;
+    std::vector<nlohmann::json> Of(const std::string& type) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events)
+            if (e.value("type", "") == type) out.push_back(e);
+        return out;
+    }
+};
+
+class AutoplayRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir_ = fs::temp_directory_path() / ("hc-autoplay-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+
+    // Runs the binary with `args` after the common ones (headless, seed, store, event log).
+    RunResult Hardcover(std::vector<std::string> args) {
+        std::vector<std::string> all = {HC_HARDCOVER_EXE, "--headless", "--seed", "1",
+                                        "--data-dir", (dir_ / "data").string(),
+                                        "--events", (dir_ / "e.jsonl").string()};
+        if (const char* content = std::getenv("HC_TEST_CONTENT"); content && *content) {
+            all.push_back("--content");
+            all.push_back(content);
+        }
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        const std::string err = (dir_ / "stderr.txt").string();
+        posix_spawn_file_actions_addopen(&io, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        RunResult r;
+        if (posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ) != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return r;
+        }
+        posix_spawn_file_actions_destroy(&io);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::ifstream in(dir_ / "e.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            r.events.push_back(nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false));
+        }
+        std::ifstream errIn(err);
+        r.errors.assign(std::istreambuf_iterator<char>(errIn), {});
+        return r;
+    }
+    // Opens the run's store for reading through the game's own properties.
+    void OpenStore() {
+        std::string error;
+        auto store = engine::OpenSqlitePrefStore((dir_ / "data" / "progress.db").string(), &error);
+        ASSERT_TRUE(store) << error;
+        engine::Prefs::Install(std::move(store));
+    }
+
+    fs::path dir_;
+};
+
+// No frames are gathered for drawing (the game plays the same; the drawing bridge is most of
+// a headless frame's cost under the sanitizers). The frame cap only stops a run gone wrong.
+const std::vector<std::string> kMissionOne = {"--mission", "1", "--quit-after-outcome", "--no-draw",
+                                              "--frames", "13000"};
+
+TEST_F(AutoplayRunTest, TheBotWinsMissionOneAndTheStoreShowsIt) {
+    std::vector<std::string> args = kMissionOne;
+    args.push_back("--autoplay");
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "complete");
+    EXPECT_EQ(outcomes[0].value("mission", 0), 1);
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u);
+    const int earned = stars[0].value("stars", -1);
+    EXPECT_GE(earned, 1);
+    const auto rewards = r.Of("mission_rewards");
+    ASSERT_FALSE(rewards.empty());
+    EXPECT_GT(rewards.back().value("coins", 0), 0);
+
+    // The bot acted through the screen: it read the instructions, chose targets, and never
+    // paused or left the mission.
+    int targets = 0, okPresses = 0;
+    for (const auto& e : r.Of("autoplay")) {
+        const std::string action = e.value("action", "");
+        if (action == "target") ++targets;
+        if (action == "press") {
+            const std::string button = e.value("button", "");
+            if (button == "Ok") ++okPresses;
+            EXPECT_NE(button, "Pause");
+        }
+    }
+    EXPECT_GT(targets, 0);
+    EXPECT_EQ(okPresses, 5) << "mission 1's five instruction pages";
+
+    OpenStore();
+    EXPECT_EQ(StaticVariables::GetLevelStars(1), earned);
+    EXPECT_EQ(StaticVariables::GetTotalStars(), earned);
+    EXPECT_EQ(StaticVariables::iUnlockedLevel(), 2);
+    EXPECT_EQ(StaticVariables::iTotalCoins(), rewards.back().value("total", -1));
+    EXPECT_GT(StaticVariables::iTotalCoins(), 0);
+}
+
+TEST_F(AutoplayRunTest, WithoutTheBotThePlayerDiesAndTheMissionFails) {
+    // The instructions are read (they hold the soldiers back), then nobody fires. When the
+    // player falls, the second chance waits for an answer with no time limit; "Cancel" is
+    // pressed every few seconds over the window in which the death comes, and a press while
+    // the offer is not up does nothing.
+    std::vector<std::string> args = kMissionOne;
+    for (int page = 0; page < 5; ++page) args.push_back("--press=Ok@" + std::to_string(8 + page));
+    for (int t = 150; t <= 240; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "failed");
+    EXPECT_EQ(outcomes[0].value("reason", ""), "Player died due to low health!!");
+    bool refused = false;
+    for (const auto& e : r.Of("second_chance"))
+        if (e.value("step", "") == "answered") refused = e.value("answer", "") == "no";
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(r.Of("stars").empty());
+
+    OpenStore();
+    EXPECT_EQ(StaticVariables::GetLevelStars(1), 0);
+    EXPECT_EQ(StaticVariables::iUnlockedLevel(), 1);
+}
+
+TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsMissionOneAndSeesMissionTwoOpen) {
+    // A fresh store and a fixed device clock: the welcome and the first day's bonus are due.
+    const RunResult r = Hardcover({"--autoplay", "--missions", "1", "--no-draw", "--frames", "9000", "--clock",
+                                   "2030-06-01 10:00:00"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto done = r.Of("autoplay");
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back().value("action", ""), "done");
+    EXPECT_TRUE(done.back().value("success", false)) << done.back().dump();
+
+    // Every page on the way, in order (other states may come between).
+    std::vector<std::string> states;
+    for (const auto& e : r.Of("popup_state")) states.push_back(e.value("new", ""));
+    const std::vector<std::string> route = {"Menu",         "FirstTimePopUp", "DailyBonus",    "LevelSelection",
+                                            "GunSelection", "Instructions",   "LevelComplete", "LevelSelection"};
+    size_t at = 0;
+    for (const std::string& s : states)
+        if (at < route.size() && s == route[at]) ++at;
+    EXPECT_EQ(at, route.size()) << "stopped before " << (at < route.size() ? route[at] : "");
+    EXPECT_EQ(states.back(), "LevelSelection") << "the run ends on the mission strip";
+    std::vector<std::string> scenes;
+    for (const auto& e : r.Of("scene_loaded")) scenes.push_back(e.value("name", ""));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"StartScene", "MenuScene", "LoadingScene", "Slum city_Baking",
+                                                "LoadingScene", "MenuScene"}));
+    // Buttons only, each one pressed where it takes.
+    for (const auto& e : done) {
+        if (e.value("action", "") == "press") {
+            EXPECT_TRUE(e.value("acted", false)) << e.dump();
+        }
+    }
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u);
+    const auto rewards = r.Of("mission_rewards");
+    ASSERT_FALSE(rewards.empty());
+
+    OpenStore();
+    // 1000 coins for the welcome, 1500 for the first day's bonus, then the mission's.
+    EXPECT_EQ(StaticVariables::iTotalCoins(), 2500 + rewards.back().value("coins", 0));
+    EXPECT_EQ(StaticVariables::GetLevelStars(1), stars[0].value("stars", -1));
+    EXPECT_EQ(StaticVariables::iUnlockedLevel(), 2);
+    EXPECT_EQ(StaticVariables::iHealth(), 9) << "mission 1 costs one of the ten lives";
+    EXPECT_EQ(engine::Prefs::GetInt("FIRST_TIME_DATA", 0), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("IsDailyBonusClaimed", 0), 1);
+    // The dates come from the clock given on the command line.
+    EXPECT_EQ(engine::Prefs::GetString("CheckDailyBonus", "").rfind("2030-06-01 00:00:00", 0), 0u)
+        << engine::Prefs::GetString("CheckDailyBonus", "");
+}
+
+}  // namespace
