@@ -102,8 +102,9 @@ int RunFrames(const Options& o, Frontend& frontend) {
             last = now;
         }
         world.RunFrame(static_cast<float>(dt));
-        if (!frontend.FinishFrame(frame)) break;
-        if (o.quitAfterOutcome && OutcomeShown()) break;
+        const bool ending = engine::Application::IsQuitRequested() || (o.quitAfterOutcome && OutcomeShown());
+        if (!frontend.FinishFrame(frame, ending)) break;
+        if (ending) break;
         if (!fixed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return frontend.exitCode();

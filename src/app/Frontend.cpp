@@ -241,7 +241,7 @@ bool Frontend::PumpEvents() {
     return keepRunning;
 }
 
-bool Frontend::FinishFrame(int64_t frame) {
+bool Frontend::FinishFrame(int64_t frame, bool ending) {
     const auto now = std::chrono::steady_clock::now();
 #ifdef HC_HAVE_IMGUI
     if (impl_->overlay)
@@ -250,7 +250,7 @@ bool Frontend::FinishFrame(int64_t frame) {
 #endif
     impl_->lastFrame = now;
     const Options& o = impl_->options;
-    const bool last = !o.frames || frame + 1 >= *o.frames;
+    const bool last = ending || !o.frames || frame + 1 >= *o.frames;
     if (!o.screenshot.empty() && last) {
         const engine::render::RenderStatus s = impl_->renderer->Screenshot(o.screenshot);
         if (!s) {

@@ -26,7 +26,9 @@ public:
     // After frame `frame` (0-based) ran: the screenshot when it is the last
     // scripted frame, then shows the frame. False when the run should end
     // (the screenshot could not be written; the exit code says so).
-    bool FinishFrame(int64_t frame);
+    // `ending`: the run stops after this frame for another reason (the bot is done, the
+    // outcome was shown); a requested screenshot is then taken of this frame.
+    bool FinishFrame(int64_t frame, bool ending = false);
     int exitCode() const { return exitCode_; }
 
 private:
