@@ -40,6 +40,9 @@ namespace app {
 
 namespace {
 
+// Frames between two gathered frames in a headless run (60 frames are a second of game time).
+constexpr int kHeadlessDrawInterval = 10;
+
 // Applies the events that arrived since the last frame, at the frame's input phase.
 class InputPump : public engine::WorldSystem {
 public:
@@ -190,6 +193,15 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
         return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
     }
     impl->view = std::make_unique<engine::view::ViewSystem>(*impl->renderer);
+    if (o.headless) {
+        // Nothing shows a headless picture: gather a frame for the null renderer a few times
+        // a second, so the drawing path still runs, instead of at every frame (most of a
+        // headless frame's cost). The screen layer keeps its size for touches in between.
+        impl->view->SetFrameInterval(kHeadlessDrawInterval);
+#ifdef HC_APP_HAS_UI
+        impl->ui->SetViewport({o.width, o.height});
+#endif
+    }
 #ifdef HC_APP_HAS_UI
     {
         engine::ui::UiSystem* ui = impl->ui.get();

@@ -106,6 +106,20 @@ TEST_F(ViewSystemTest, OnlyEnabledRenderersOnActiveObjectsAreDrawn) {
     EXPECT_TRUE(Drawn().meshes.empty());
 }
 
+TEST_F(ViewSystemTest, AFrameIntervalGathersTheFirstFrameAndEveryNthAfter) {
+    MakeCamera();
+    GameObject& crate = Make("Crate");
+    crate.AddComponent<MeshRenderer>();
+    view_->SetFrameInterval(3);
+    Frames(1);
+    ASSERT_EQ(Drawn().meshes.size(), 1u) << "the first frame is gathered";
+    crate.SetActive(false);
+    Frames(2);
+    EXPECT_EQ(Drawn().meshes.size(), 1u) << "frames 2 and 3 are skipped";
+    Frames(1);
+    EXPECT_TRUE(Drawn().meshes.empty()) << "frame 4 is gathered again";
+}
+
 TEST_F(ViewSystemTest, MaterialsFollowWhatGameCodeSetsEachFrame) {
     MakeCamera();
     GameObject& eye = Make("Eye");

@@ -39,8 +39,14 @@ Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
 void Transform::setEulerAngles(const Vec3& d) { setRotation(math::Euler(d)); }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-             glm::scale(Mat4(1.0f), localScale_);
+    // T * R * S written out: the same numbers as the three products (the translation and
+    // scale factors meet only zeros and ones), without two matrix products per level, which
+    // the drawing pass pays for every mesh and every parent above it.
+    Mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = Vec4(localPosition_, 1.0f);
     if (parent_) m = parent_->transform().localToWorldMatrix() * m;
     return m;
 }

@@ -367,6 +367,7 @@ void ViewSystem::Collect(render::RenderFrame& frame) {
 }
 
 void ViewSystem::OnRender() {
+    if (framesSeen_++ % frameInterval_ != 0) return;
     const auto t0 = Clock::now();
     Collect(frame_);
     const auto t1 = Clock::now();

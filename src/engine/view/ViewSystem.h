@@ -45,6 +45,10 @@ public:
     void SetScreenSource(ScreenSource source) { screenSource_ = std::move(source); }
     // Runs after the frame was rendered, before it is shown (the developer overlay).
     void SetAfterRender(std::function<void()> hook) { afterRender_ = std::move(hook); }
+    // Gathers and renders only every n-th frame, starting with the first (1: every frame).
+    // Headless runs, where nobody sees the picture, keep the drawing path exercised at a
+    // fraction of its cost.
+    void SetFrameInterval(int frames) { frameInterval_ = frames < 1 ? 1 : frames; }
 
     // Builds the frame description from the running scenes (no drawing).
     void Collect(render::RenderFrame& frame);
@@ -72,6 +76,8 @@ private:
     ViewStats stats_;
     ScreenSource screenSource_;
     std::function<void()> afterRender_;
+    int frameInterval_ = 1;
+    long long framesSeen_ = 0;
     std::unordered_map<std::string, render::TextureHandle> textures_;
     struct CustomEntry {
         std::weak_ptr<const render::MeshData> data;
