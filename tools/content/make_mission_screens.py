@@ -32,8 +32,13 @@ def group(alpha=1.0): return {"type":"CanvasGroup","fields":{"alpha":alpha}}
 HM=R+"/HUDManager"
 def button(name, label, pos, size=(220,70), sprite="ui/button.png", method="OnButtonClick", icon=None, target=HM, anchor=C):
     ch=[]
-    if icon: ch.append(obj("Icon",(-size[0]/2+34,0),(44,44),C,[img(icon)]))
-    if label: ch.append(obj("Label",(18 if icon else 0,0),(size[0]-20,size[1]),C,[txt(label,26,True)]))
+    # White buttons carry dark ink; white on white would not read.
+    ink=(0.16,0.19,0.24,1) if sprite=="ui/button.png" else (1,1,1,1)
+    if icon: ch.append(obj("Icon",(-size[0]/2+34,0),(44,44),C,[img(icon,ink)]))
+    if label:
+        t=txt(label,26,True,ink)
+        if sprite=="ui/button.png": t["fields"]["shadowColor"]=[0,0,0,0]
+        ch.append(obj("Label",(18 if icon else 0,0),(size[0]-20,size[1]),C,[t]))
     return obj(name,pos,size,anchor,[img(sprite,imageType=1,sliceBorder=[24,24,24,24]),{"type":"Button","fields":{"onClick":[{"target":target,"method":method}]}}],ch)
 def row(name,pos,width=760):
     return obj(name,pos,(width,54),C,[group(0)],[
@@ -170,7 +175,7 @@ pp_children.append(bottom_bar(PP,[]))
 pp_children+= [button("Resume","Resume",(0,-150),(220,70),"ui/button_amber.png",icon="ui/icon_play.png"),button("Home","Home",(-260,-150),(200,70),icon="ui/icon_home.png"),
     button("Retry","Retry",(240,-150),(200,70),icon="ui/icon_retry.png"),
     obj("Sounds",(-460,-150),(90,90),C,[img("ui/circle.png",(1,1,1,1)),{"type":"Button","fields":{"onClick":[{"target":HM,"method":"OnButtonClick"}]}}],[
-        obj("Icon",(0,6),(52,52),C,[img("ui/icon_sound_on.png")]),obj("State",(0,-62),(160,30),C,[txt("Sound On",20,True)])]),
+        obj("Icon",(0,6),(52,52),C,[img("ui/icon_sound_on.png",(0.16,0.19,0.24,1))]),obj("State",(0,-62),(160,30),C,[txt("Sound On",20,True)])]),
     button("MG","More Games",(475,-150),(250,64),icon="ui/icon_play.png"),
     button("Video","+500",(475,-64),(190,60),"ui/button_amber.png",icon="ui/icon_video.png")]
 ppf={"obj_BgParent":PP+"/BgParent","obj_Bg":PP+"/BgParent/Bg","obj_Mission":PP+"/Title","obj_Completed":PP+"/Completed","obj_Particle":PP+"/Particle",
