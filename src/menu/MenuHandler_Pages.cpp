@@ -35,11 +35,7 @@ void MenuHandler::SetTopBarButtonsVisible(bool visible) {
         // The touch area is the parent's: a hidden button must not take taps there either.
         engine::Transform* parent = button->transform().parent();
         if (!parent) continue;
-        if (auto* b = parent->gameObject().GetComponent<engine::ui::Button>()) {
-            b->setEnabled(visible);
-            b->interactable = visible;
-        }
-        if (auto* image = parent->gameObject().GetComponent<engine::ui::Image>()) image->raycastTarget = visible;
+        engine::ui::SetButtonLive(parent->gameObject(), visible);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "menu/MenuSeams.h"
 #include "mission/AchievmentsHandler.h"
 #include "mission/InLevelAds.h"
+#include "mission/ScreenSteps.h"
 
 using SV = StaticVariables;
 using GSH = GunSelectionHandler;
@@ -99,21 +100,6 @@ HC_DEFINE_COMPONENT(GunSelectionHandler) {
 
 namespace {
 
-template <std::size_t N>
-bool Contains(const std::array<int, N>& list, int level) {
-    return std::find(list.begin(), list.end(), level) != list.end();
-}
-
-void SetActive(const engine::Handle<engine::GameObject>& h, bool value) {
-    if (engine::GameObject* go = h.Get()) go->SetActive(value);
-}
-
-void MoveLocalY(engine::GameObject& go, float y, float time, engine::Ease ease) {
-    engine::Vec3 p = go.transform().localPosition();
-    p.y = y;
-    engine::Tween::MoveTo(go, p, {.time = time, .ease = ease, .isLocal = true});
-}
-
 // The gun buttons of each kind by name, gun n at index n - 1.
 struct GunButtonName {
     std::string_view name;
@@ -138,13 +124,15 @@ constexpr std::array<GunButtonName, 10> kGunButtons = {{
 // ---- lookups --------------------------------------------------------------------------------
 
 std::string_view GSH::InstructionFor(int level) {
-    if (Contains(SV::_iAssualtLevels, level) || Contains(SV::_iTrainLevels, level) ||
-        Contains(SV::_iStealthLevels, level))
-        return kAssaultInstruction;
-    if (Contains(SV::_iSniperLevels, level)) return kSniperInstruction;
-    if (Contains(SV::_iRPGLevels, level)) return kRPGInstruction;
-    if (Contains(SV::_iBossLevels, level)) return kAssaultInstruction;
-    return {};
+    // The catalogue's kind lookup tests the lists in the same order (assault, train, stealth,
+    // sniper, RPG, boss) and never answers Stealth for a listed mission: Stealth here means
+    // the mission is in no list.
+    switch (SV::GetLevelGunState(level, eLEVEL_GUN_STATE::Stealth)) {
+        case eLEVEL_GUN_STATE::Assault: return kAssaultInstruction;
+        case eLEVEL_GUN_STATE::Sniper: return kSniperInstruction;
+        case eLEVEL_GUN_STATE::RPG: return kRPGInstruction;
+        default: return {};
+    }
 }
 
 std::int32_t GSH::OfferedPrice(std::int32_t price, bool halfPrice) {
@@ -266,21 +254,21 @@ void GSH::OnEnable() {
 void GSH::ShowKindRows() {
     for (const ObjectRef* h : {&obj_AssaultGunsUI, &obj_SniperGunsUI, &obj_RPGGunsUI,
                                &obj_UnLocked_Assault, &obj_UnLocked_Sniper, &obj_UnLocked_RPG})
-        SetActive(*h, false);
+        screen_steps::SetActive(h->Get(), false);
     const std::optional<eLEVEL_GUN_STATE> kind = PageKind();
     if (!kind) return;
     switch (*kind) {
         case eLEVEL_GUN_STATE::Assault:
-            SetActive(obj_AssaultGunsUI, true);
-            SetActive(obj_UnLocked_Assault, true);
+            screen_steps::SetActive(obj_AssaultGunsUI.Get(), true);
+            screen_steps::SetActive(obj_UnLocked_Assault.Get(), true);
             break;
         case eLEVEL_GUN_STATE::Sniper:
-            SetActive(obj_SniperGunsUI, true);
-            SetActive(obj_UnLocked_Sniper, true);
+            screen_steps::SetActive(obj_SniperGunsUI.Get(), true);
+            screen_steps::SetActive(obj_UnLocked_Sniper.Get(), true);
             break;
         case eLEVEL_GUN_STATE::RPG:
-            SetActive(obj_RPGGunsUI, true);
-            SetActive(obj_UnLocked_RPG, true);
+            screen_steps::SetActive(obj_RPGGunsUI.Get(), true);
+            screen_steps::SetActive(obj_UnLocked_RPG.Get(), true);
             break;
         default:
             break;
@@ -460,15 +448,13 @@ void GSH::CloseGunInstruction() {
 
 engine::Routine GSH::OnEntryAnimation(float delay) {
     co_await engine::WaitForSeconds(delay);
-    if (engine::GameObject* bar = obj_BottomBar.Get())
-        MoveLocalY(*bar, _bottomBarPosY + kBarRise, 0.25f, engine::Ease::EaseOutSine);
+    screen_steps::MoveLocalY(obj_BottomBar.Get(), _bottomBarPosY + kBarRise, 0.25f, engine::Ease::EaseOutSine);
     co_await engine::WaitForSeconds(0.2f);
     SV::mPopUpState = ePOPUP_STATE::GunSelection;
 }
 
 engine::Routine GSH::OnExitAnimation(float /*delay: the page leaves at once*/) {
-    if (engine::GameObject* bar = obj_BottomBar.Get())
-        MoveLocalY(*bar, _bottomBarPosY, 0.2f, engine::Ease::EaseOutSine);
+    screen_steps::MoveLocalY(obj_BottomBar.Get(), _bottomBarPosY, 0.2f, engine::Ease::EaseOutSine);
     co_await engine::WaitForSeconds(0.5f);
     gameObject().SetActive(false);
 }
@@ -476,14 +462,12 @@ engine::Routine GSH::OnExitAnimation(float /*delay: the page leaves at once*/) {
 engine::Routine GSH::ChangeGunRoutine(eLEVEL_GUN_STATE kind, int gun) {
     SV::mPopUpState = ePOPUP_STATE::None;
     ObjectRef parent = *ModelParent(kind);
-    if (engine::GameObject* p = parent.Get())
-        MoveLocalY(*p, kGunDropY, 0.25f, engine::Ease::EaseOutBounce);
+    screen_steps::MoveLocalY(parent.Get(), kGunDropY, 0.25f, engine::Ease::EaseOutBounce);
     co_await engine::WaitForSeconds(0.27f);
     ShowOnlyModel(kind, gun);
     ShownGun(kind) = gun;
     co_await engine::WaitForSeconds(0.15f);
-    if (engine::GameObject* p = parent.Get())
-        MoveLocalY(*p, 0.0f, 0.15f, engine::Ease::EaseOutBack);
+    screen_steps::MoveLocalY(parent.Get(), 0.0f, 0.15f, engine::Ease::EaseOutBack);
     co_await engine::WaitForSeconds(0.2f);
     SV::mPopUpState = ePOPUP_STATE::GunSelection;
 }

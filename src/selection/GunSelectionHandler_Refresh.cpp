@@ -8,6 +8,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Transform.h"
 #include "engine/ui/Button.h"
+#include "mission/ScreenSteps.h"
 #include "selection/GunSelectionHandler.h"
 
 using SV = StaticVariables;
@@ -20,10 +21,6 @@ void SetText(const GSH::TextRef& h, std::string_view value) {
 
 void SetShown(const GSH::TextRef& h, bool value) {
     if (engine::ui::Text* t = h.Get()) t->gameObject().SetActive(value);
-}
-
-void SetActive(const GSH::ObjectRef& h, bool value) {
-    if (engine::GameObject* go = h.Get()) go->SetActive(value);
 }
 
 // Seconds as the page shows them: at most two decimals, no trailing zeros ("2.5", "1.85", "3").
@@ -45,13 +42,7 @@ int StoredLevel(std::string_view prefix, int gun) {
 void SetRowButtonLive(const GSH::TextRef& complete, bool live) {
     engine::ui::Text* mark = complete.Get();
     engine::Transform* parent = mark ? mark->transform().parent() : nullptr;
-    if (!parent) return;
-    engine::GameObject& holder = parent->gameObject();
-    if (auto* button = holder.GetComponent<engine::ui::Button>()) {
-        button->setEnabled(live);
-        button->interactable = live;
-    }
-    if (auto* picture = holder.GetComponent<engine::ui::Graphic>()) picture->raycastTarget = live;
+    if (parent) engine::ui::SetButtonLive(parent->gameObject(), live);
 }
 }  // namespace
 
@@ -97,10 +88,10 @@ void GSH::ShowStatLabels(eLEVEL_GUN_STATE kind) {
 
 void GSH::ShowOnlyModel(eLEVEL_GUN_STATE kind, int gun) {
     for (std::vector<ObjectRef>* models : {&AssaultGuns, &SniperGuns, &RPGGuns})
-        for (const ObjectRef& m : *models) SetActive(m, false);
+        for (const ObjectRef& m : *models) screen_steps::SetActive(m.Get(), false);
     const std::vector<ObjectRef>& models = *Models(kind);
     const auto i = static_cast<std::size_t>(gun - 1);
-    if (i < models.size()) SetActive(models[i], true);
+    if (i < models.size()) screen_steps::SetActive(models[i].Get(), true);
 }
 
 void GSH::ShowModel(eLEVEL_GUN_STATE kind, int gun) {
@@ -148,13 +139,13 @@ std::int32_t GSH::ShowRow(const Row& row, const std::vector<V>& values,
 
 bool GSH::ShowOwnership(eLEVEL_GUN_STATE kind, int gun, std::int32_t price) {
     if (SV::IsGunOwned(kind, gun)) {
-        SetActive(obj_UnLocked, true);
-        SetActive(obj_Locked, false);
+        screen_steps::SetActive(obj_UnLocked.Get(), true);
+        screen_steps::SetActive(obj_Locked.Get(), false);
         iCostOfGun = 0;
         return true;
     }
-    SetActive(obj_Locked, true);
-    SetActive(obj_UnLocked, false);
+    screen_steps::SetActive(obj_Locked.Get(), true);
+    screen_steps::SetActive(obj_UnLocked.Get(), false);
     iCostOfGun = OfferedPrice(price, SV::isHalfPricePurchase);
     SetText(txt_GunCost, std::to_string(iCostOfGun));
     const int needed = SV::GetVideosToUnlock(kind, gun).value_or(0);

@@ -8,6 +8,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Transform.h"
 #include "engine/ui/Button.h"
+#include "mission/ScreenSteps.h"
 #include "state/StaticVariables.h"
 
 using SV = StaticVariables;
@@ -49,20 +50,6 @@ const std::string* KindIcon(const LevelDetails& d, int level) {
     return nullptr;
 }
 
-// A locked tile must be neither pressed nor hit by touches, so a tap falls through to the
-// strip and scrolls it.
-void SetButtonLive(engine::ui::Image& picture, bool live) {
-    picture.raycastTarget = live;
-    if (auto* button = picture.gameObject().GetComponent<engine::ui::Button>()) {
-        button->setEnabled(live);
-        button->interactable = live;
-    }
-}
-
-void SetActive(const engine::Handle<engine::GameObject>& h, bool value) {
-    if (engine::GameObject* go = h.Get()) go->SetActive(value);
-}
-
 void SetStar(const engine::Handle<engine::ui::Image>& star, const engine::Color& c) {
     if (engine::ui::Image* img = star.Get()) img->color = c;
 }
@@ -101,19 +88,20 @@ void LevelDetails::SetLevelEnabledData() {
     if (isLocked) {
         if (picture) {
             picture->setSprite(_LockedImg);
-            SetButtonLive(*picture, false);
+            // A locked tile lets a tap fall through to the strip, which scrolls.
+            engine::ui::SetButtonLive(picture->gameObject(), false);
         }
-        SetActive(_LockedObj, true);
-        SetActive(_UnlockedObj, false);
+        screen_steps::SetActive(_LockedObj.Get(), true);
+        screen_steps::SetActive(_UnlockedObj.Get(), false);
         return;  // a locked tile keeps its stars and number as laid out
     }
 
     if (picture) {
         picture->setSprite(_UnlockedImg);
-        SetButtonLive(*picture, true);
+        engine::ui::SetButtonLive(picture->gameObject(), true);
     }
-    SetActive(_LockedObj, false);
-    SetActive(_UnlockedObj, true);
+    screen_steps::SetActive(_LockedObj.Get(), false);
+    screen_steps::SetActive(_UnlockedObj.Get(), true);
 
     if (engine::GameObject* decor = _UnlockedObj.Get()) {
         const std::string* icon = KindIcon(*this, n);
@@ -123,7 +111,7 @@ void LevelDetails::SetLevelEnabledData() {
                 img->setSprite(*icon);
     }
 
-    _iLevelNo = n > 35 ? n - 35 : n > 15 ? n - 15 : n;
+    _iLevelNo = SV::GetLevelNumberInTheme(n);
     if (engine::ui::Text* number = _txtLevelNo.Get()) number->text = std::to_string(_iLevelNo);
 
     static constexpr engine::Color kDimmed{0.5f, 0.5f, 0.5f, 0.5f};

@@ -8,6 +8,7 @@
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "mission/ScreenSteps.h"
 #include "state/StaticVariables.h"
 
 using SV = StaticVariables;
@@ -35,12 +36,6 @@ const engine::MessageId kBlink{"Blink"};
 
 engine::TweenParams Sine(float time) {
     return {.time = time, .ease = engine::Ease::EaseOutSine, .isLocal = true};
-}
-
-void MoveBarTo(engine::GameObject& bar, float y, float time) {
-    engine::Vec3 p = bar.transform().localPosition();
-    p.y = y;
-    engine::Tween::MoveTo(bar, p, Sine(time));
 }
 
 // Active relative to `root`: the object and every parent up to `root` are active themselves
@@ -148,14 +143,14 @@ engine::Routine LSAH::OnEntryAnimation(float delay) {
         });
     }
     if (engine::GameObject* bar = obj_BottomBar.Get())
-        MoveBarTo(*bar, _bottomBarPosY + kBarRise, 0.25f);
+        screen_steps::MoveLocalY(bar, _bottomBarPosY + kBarRise, 0.25f, engine::Ease::EaseOutSine);
     co_await engine::WaitForSeconds(0.1f);
 
     SV::mPopUpState = ePOPUP_STATE::LevelSelection;
 }
 
 engine::Routine LSAH::OnExitAnimation(float /*delay: the page leaves at once*/) {
-    if (engine::GameObject* bar = obj_BottomBar.Get()) MoveBarTo(*bar, _bottomBarPosY, 0.15f);
+    screen_steps::MoveLocalY(obj_BottomBar.Get(), _bottomBarPosY, 0.15f, engine::Ease::EaseOutSine);
     co_await engine::WaitForSeconds(0.1f);
 
     engine::Handle<LSAH> self(this);

@@ -131,4 +131,12 @@ void InvokeUiCall(const ButtonCall& call, const std::string& element, const char
         LogError("{} '{}': no operation '{}' on '{}'", what, element, call.method, target->name());
 }
 
+void SetButtonLive(GameObject& holder, bool live) {
+    if (auto* button = holder.GetComponent<Button>()) {
+        button->setEnabled(live);
+        button->interactable = live;
+    }
+    if (auto* picture = holder.GetComponent<Graphic>()) picture->raycastTarget = live;
+}
+
 }  // namespace engine::ui

@@ -69,4 +69,9 @@ private:
     int held_ = 0;
 };
 
+// Makes the button on `holder` pressable or dead: its enabled and interactable flags, and
+// whether the holder's picture takes touches (a dead button lets a tap through to what lies
+// below, e.g. the strip it sits on). Objects without a button or picture are left alone.
+void SetButtonLive(GameObject& holder, bool live);
+
 }  // namespace engine::ui
