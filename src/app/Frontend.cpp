@@ -184,24 +184,19 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
         }
 #endif
     }
-    if (o.headless && o.noDraw) {
-        // A pure simulation: no frame is gathered for the null renderer. The screen layer
-        // still lays itself out for touches, at the size a window would have.
+    if (o.headless) {
+        // Nothing shows a headless picture, so the screen layer lays itself out for touches at
+        // the size a window would have, whether or not a frame is gathered.
 #ifdef HC_APP_HAS_UI
         impl->ui->SetViewport({o.width, o.height});
 #endif
-        return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
+        // A pure simulation gathers nothing for the null renderer.
+        if (o.noDraw) return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
     }
     impl->view = std::make_unique<engine::view::ViewSystem>(*impl->renderer);
-    if (o.headless) {
-        // Nothing shows a headless picture: gather a frame for the null renderer a few times
-        // a second, so the drawing path still runs, instead of at every frame (most of a
-        // headless frame's cost). The screen layer keeps its size for touches in between.
-        impl->view->SetFrameInterval(kHeadlessDrawInterval);
-#ifdef HC_APP_HAS_UI
-        impl->ui->SetViewport({o.width, o.height});
-#endif
-    }
+    // Otherwise a headless run gathers a frame a few times a second, so the drawing path still
+    // runs, instead of at every frame (most of a headless frame's cost).
+    if (o.headless) impl->view->SetFrameInterval(kHeadlessDrawInterval);
 #ifdef HC_APP_HAS_UI
     {
         engine::ui::UiSystem* ui = impl->ui.get();
