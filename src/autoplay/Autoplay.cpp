@@ -35,8 +35,7 @@ bool ButtonOpen(std::string_view name) {
 
 bool DailyBonusWaiting() {
 #ifdef HC_AUTOPLAY_HAS_MENU
-    return DailyBonusScript::isDailyBonusAvaliable &&
-           engine::Prefs::GetInt(DailyBonusScript::_dailyBonusClaimed, 0) == 0;
+    return DailyBonusScript::CanClaimToday();
 #else
     return false;
 #endif

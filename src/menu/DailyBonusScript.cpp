@@ -17,6 +17,10 @@ const DailyBonusScript::DayReward* DailyBonusScript::RewardForDay(int day) {
     return &kRewards[static_cast<size_t>(std::min(day, static_cast<int>(kRewards.size())) - 1)];
 }
 
+bool DailyBonusScript::CanClaimToday() {
+    return isDailyBonusAvaliable && engine::Prefs::GetInt(_dailyBonusClaimed) == 0;
+}
+
 void DailyBonusScript::Awake() {
     DecideAvailability();
 }

@@ -18,6 +18,8 @@ public:
 
     // The bonus can be claimed now (process-wide, decided on every wake).
     static inline bool isDailyBonusAvaliable = false;
+    // Today's bonus is available and not yet claimed: what the menu offers and a claim pays.
+    static bool CanClaimToday();
 
     // What each streak day pays; days 7 and later pay the last entry.
     struct DayReward {

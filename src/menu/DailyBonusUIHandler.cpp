@@ -45,8 +45,7 @@ void DailyBonusUIHandler::Start() {
 }
 
 void DailyBonusUIHandler::OnClaimClick() {
-    const bool unclaimed = engine::Prefs::GetInt(DailyBonusScript::_dailyBonusClaimed) == 0;
-    if (DailyBonusScript::isDailyBonusAvaliable && unclaimed) {
+    if (DailyBonusScript::CanClaimToday()) {
         int coins = SV::iTotalCoins();
         const int n = engine::Prefs::GetInt(DailyBonusScript::_dailyBonusDaysCount);
         if (const DailyBonusScript::DayReward* r = DailyBonusScript::RewardForDay(n)) {

@@ -104,8 +104,7 @@ engine::Routine MenuHandler::ShowMenuPage(float delay) {
     SlideTopBarIn();
     if (!engine::Prefs::HasKey(str_FirstTimeData)) {
         StartCoroutine(ShowPopUp(obj_FirstTimePopUp, ePOPUP_STATE::FirstTimePopUp, kWelcomeDelay), "ShowPopUp");
-    } else if (DailyBonusScript::isDailyBonusAvaliable &&
-               engine::Prefs::GetInt(DailyBonusScript::_dailyBonusClaimed) == 0) {
+    } else if (DailyBonusScript::CanClaimToday()) {
         StartCoroutine(ShowPopUp(obj_DailyBonusPopUp, ePOPUP_STATE::DailyBonus, kDailyBonusDelay), "ShowPopUp");
     }
 }
