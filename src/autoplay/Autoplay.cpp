@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "ads/HouseAdScreen.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/EventLog.h"
 #include "engine/runtime/Log.h"
