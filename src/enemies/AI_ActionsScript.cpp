@@ -37,6 +37,39 @@ const SoldierRow& RowFor(int level) {
 
 }  // namespace
 
+std::string_view ToString(AIState state) {
+    switch (state) {
+        case AIState::None: return "None";
+        case AIState::Die: return "Die";
+        case AIState::Cover: return "Cover";
+        case AIState::Running: return "Running";
+        case AIState::Shooting: return "Shooting";
+        case AIState::BulletHit: return "BulletHit";
+    }
+    return "Unknown";
+}
+
+std::string_view ToString(AICoverState state) {
+    switch (state) {
+        case AICoverState::None: return "None";
+        case AICoverState::RightSideCover: return "RightSideCover";
+        case AICoverState::LeftSideCover: return "LeftSideCover";
+        case AICoverState::LeftSitandUpCover: return "LeftSitandUpCover";
+        case AICoverState::StandAndShoot: return "StandAndShoot";
+    }
+    return "Unknown";
+}
+
+std::string_view ToString(AI_LevelState state) {
+    switch (state) {
+        case AI_LevelState::None: return "None";
+        case AI_LevelState::Easy: return "Easy";
+        case AI_LevelState::Medium: return "Medium";
+        case AI_LevelState::Hard: return "Hard";
+    }
+    return "Unknown";
+}
+
 HC_DEFINE_COMPONENT(AI_ActionsScript) {
     t.field("pmfBulletSpeed", &AI_ActionsScript::pmfBulletSpeed);
     t.field("mfDelayForShoot", &AI_ActionsScript::mfDelayForShoot);

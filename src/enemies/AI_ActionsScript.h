@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/Component.h"
@@ -33,6 +34,11 @@ enum class AICoverState : std::int32_t {
 };
 
 enum class AI_LevelState : std::int32_t { None = 0, Easy = 1, Medium = 2, Hard = 3 };
+
+// Names as written in the code: layouts and templates may give these by name.
+std::string_view ToString(AIState state);
+std::string_view ToString(AICoverState state);
+std::string_view ToString(AI_LevelState state);
 
 // What a gunner takes from its difficulty: life (maximum and starting), N (firing events per
 // bullet) and the aim spread as it is stored in mfGunAccuracy.

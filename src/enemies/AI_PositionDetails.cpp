@@ -6,6 +6,27 @@
 
 #include "engine/physics/Collider.h"
 
+std::string_view ToString(PosState state) {
+    switch (state) {
+        case PosState::None: return "None";
+        case PosState::LeftStandCover: return "LeftStandCover";
+        case PosState::RightStandCover: return "RightStandCover";
+        case PosState::SitLeftCover: return "SitLeftCover";
+        case PosState::StandAndShoot: return "StandAndShoot";
+    }
+    return "Unknown";
+}
+
+std::string_view ToString(AilevelState state) {
+    switch (state) {
+        case AilevelState::None: return "None";
+        case AilevelState::Easy: return "Easy";
+        case AilevelState::Medium: return "Medium";
+        case AilevelState::Hard: return "Hard";
+    }
+    return "Unknown";
+}
+
 HC_DEFINE_COMPONENT(AI_PositionDetails) {
     t.field("ePosState", &AI_PositionDetails::ePosState);
     t.field("eAiLevelState", &AI_PositionDetails::eAiLevelState);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
@@ -17,6 +18,10 @@ enum class PosState : std::int32_t {
 };
 
 enum class AilevelState : std::int32_t { None = 0, Easy = 1, Medium = 2, Hard = 3 };
+
+// Names as written in the code: cover volumes may give these by name.
+std::string_view ToString(PosState state);
+std::string_view ToString(AilevelState state);
 
 class AI_PositionDetails : public engine::Component {
     HC_COMPONENT(AI_PositionDetails, engine::Component)

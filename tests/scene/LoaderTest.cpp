@@ -83,6 +83,28 @@ TEST_F(LoaderTest, ReadsEveryKindOfFieldAndObjectSetting) {
     EXPECT_FLOAT_EQ(e->waves[1].delay, 0.0f);
 }
 
+TEST_F(LoaderTest, NamedEnumerationsReadByNameOrNumberAndRefuseUnknownNames) {
+    WriteBuildList({"Main"});
+    const auto sceneWith = [](const std::string& mood) {
+        return R"({"objects": [{"name": "M", "components": [{"type": "Everything", "fields": {"e_Mood": )" +
+               mood + "}}]}]}";
+    };
+    for (const auto& [text, mood] : {std::pair{std::string(R"("Alert")"), Mood::Alert},
+                                     std::pair{std::string("2"), Mood::Hunting}}) {
+        WriteScene("Main", sceneWith(text));
+        LoadedScene loaded = SceneLoader::Load("Main");
+        ASSERT_TRUE(loaded.result.ok()) << loaded.result.FullText();
+        EXPECT_EQ(loaded.scene->FindPath("M")->GetComponent<Everything>()->e_Mood, mood) << text;
+    }
+    for (const char* bad : {R"("Sleepy")", R"("Unknown")", "true"}) {
+        WriteScene("Main", sceneWith(bad));
+        const engine::LoadResult r = SceneLoader::Load("Main").result;
+        ASSERT_FALSE(r.ok()) << bad;
+        EXPECT_NE(r.message().find("/objects/0/components/0/fields/e_Mood"), std::string::npos) << r.message();
+        TakeErrors();
+    }
+}
+
 TEST_F(LoaderTest, WrittenSceneReadsBackToTheSameFile) {
     WriteBuildList({"Main"});
     WriteScene("Main", kEverythingScene);
@@ -174,6 +196,19 @@ TEST_F(TemplateTest, InstancesAreCopiesWithTheirOwnInnerReferences) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->name(), "Bullet(Clone)");
     EXPECT_EQ(copy->scene(), &engine::World::Get().ActiveScene());
+}
+
+TEST_F(TemplateTest, MissionLayoutsAreFoundInTheirOwnFolder) {
+    WriteTemplate("layouts/Mission9", R"({"object": {"name": "Level 9", "children": [{"template": "Soldier"}]}})");
+    WriteBuildList({"Main"});
+    WriteScene("Main", R"({"objects": [{"template": "Mission9"}]})");
+    LoadedScene loaded = SceneLoader::Load("Main");
+    ASSERT_TRUE(loaded.result.ok()) << loaded.result.FullText();
+    EXPECT_NE(loaded.scene->FindPath("Level 9/Soldier"), nullptr);
+    // A template of the main folder wins over a layout of the same name.
+    WriteTemplate("layouts/Bullet", R"({"object": {"name": "Not the bullet"}})");
+    ASSERT_NE(Templates::Get("Bullet"), nullptr);
+    EXPECT_EQ(Templates::Get("Bullet")->name(), "Bullet");
 }
 
 TEST_F(TemplateTest, TemplatesOfARefusedLoadNeverJoinTheLibrary) {

@@ -22,6 +22,15 @@
 namespace scenetest {
 
 enum class Mood : int { Calm = 0, Alert = 1, Hunting = 2 };
+// With a name table beside it, data may name a Mood instead of numbering it.
+inline std::string_view ToString(Mood m) {
+    switch (m) {
+        case Mood::Calm: return "Calm";
+        case Mood::Alert: return "Alert";
+        case Mood::Hunting: return "Hunting";
+    }
+    return "Unknown";
+}
 
 // One spawn-like record of designer data.
 struct Wave {

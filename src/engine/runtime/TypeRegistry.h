@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <concepts>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -145,11 +146,42 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Copy(const T& s, T& d, const CopyContext&) { d = s; }
 };
 
+// An enumeration declared with a `std::string_view ToString(E)` beside it (as the game's
+// enumerations are, for the event log) is also written by name in data: "AI_Normal" reads
+// better in a layout than 1, and a misspelt name is refused where a wrong number would load.
+// ToString must be declared in the enumeration's own header, so every file sees the same rule.
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires(T v) {
+    { ToString(v) } -> std::convertible_to<std::string_view>;
+};
+
+namespace detail {
+// Values searched for a name [Limit: the game's enumerations stay inside -1..255].
+inline constexpr int kEnumNameSearchMin = -1;
+inline constexpr int kEnumNameSearchMax = 255;
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static constexpr const char* Name() { return "enum"; }
     static bool Load(T& v, const Json& j, LoadContext& c, const std::string& w) {
-        if (!j.is_number_integer()) return c.Error(w, "expected an integer enumeration value"), false;
+        if constexpr (NamedEnum<T>) {
+            if (j.is_string()) {
+                const std::string& wanted = j.get_ref<const std::string&>();
+                for (int i = detail::kEnumNameSearchMin; i <= detail::kEnumNameSearchMax; ++i) {
+                    const T candidate = static_cast<T>(i);
+                    if (std::string_view(ToString(candidate)) == wanted && wanted != "Unknown") {
+                        v = candidate;
+                        return true;
+                    }
+                }
+                return c.Error(w, "unknown enumeration name '" + wanted + "'"), false;
+            }
+            if (!j.is_number_integer())
+                return c.Error(w, "expected an enumeration name or number"), false;
+        } else if (!j.is_number_integer()) {
+            return c.Error(w, "expected an integer enumeration value"), false;
+        }
         v = static_cast<T>(j.get<int64_t>());
         return true;
     }

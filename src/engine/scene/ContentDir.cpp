@@ -53,6 +53,15 @@ void ResetContentDir() {
 
 uint32_t ContentDirGeneration() { return Generation(); }
 
+std::filesystem::path TemplateFile(const std::filesystem::path& contentDir, const std::string& name) {
+    const std::filesystem::path plain = contentDir / "templates" / (name + ".json");
+    std::error_code ec;
+    if (std::filesystem::exists(plain, ec)) return plain;
+    const std::filesystem::path layout = contentDir / "templates" / "layouts" / (name + ".json");
+    if (std::filesystem::exists(layout, ec)) return layout;
+    return plain;
+}
+
 std::string DisplayPath(const std::filesystem::path& file) {
     std::error_code ec;
     const std::filesystem::path abs = std::filesystem::absolute(file, ec);

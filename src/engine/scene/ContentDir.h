@@ -20,6 +20,11 @@ void ResetContentDir();
 // Rises every time the content folder changes, so caches know to refresh.
 uint32_t ContentDirGeneration();
 
+// The file of template `name`: templates/<name>.json, or templates/layouts/<name>.json for
+// the mission layouts, which are many enough to keep apart. When neither exists, the first,
+// so a message names the file the author most likely meant.
+std::filesystem::path TemplateFile(const std::filesystem::path& contentDir, const std::string& name);
+
 // A file name as people should read it in messages: relative to the working
 // folder when the file lies inside it ("content/scenes/MenuScene.json"), else absolute.
 std::string DisplayPath(const std::filesystem::path& file);

@@ -51,7 +51,7 @@ GameObject* LoadSession::RequireTemplate(const std::string& name, bool forRefere
         return nullptr;
     }
 
-    const std::filesystem::path file = contentDir_ / "templates" / (name + ".json");
+    const std::filesystem::path file = TemplateFile(contentDir_, name);
     const std::string display = DisplayPath(file);
     ParsedFile parsed;
     if (auto pf = prefetched_.find(name); pf != prefetched_.end()) {

@@ -94,7 +94,7 @@ SceneFiles ReadSceneFiles(const SceneRequest& request, std::set<std::string> alr
         wanted.erase(wanted.begin());
         if (alreadyLoaded.contains(name) || files.templates.contains(name)) continue;
         if (!BuildList::IsPlainName(name)) continue;  // the builder reports it where it is used
-        const std::filesystem::path file = request.contentDir / "templates" / (name + ".json");
+        const std::filesystem::path file = TemplateFile(request.contentDir, name);
         ParsedFile parsed;
         parsed.ok = ReadJsonFile(file, DisplayPath(file), parsed.doc, parsed.errors);
         if (parsed.ok) CollectTemplateNames(parsed.doc, wanted);
