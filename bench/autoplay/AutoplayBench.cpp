@@ -64,7 +64,6 @@ public:
         engine::Platform::InstallHeadless(std::move(ads));
         if (withBot) bot_ = std::make_unique<autoplay::Autoplay>(autoplay::AutoplayOptions{});
         pump_ = std::make_unique<InputPump>();
-        engine::ui::RegisterComponents();
         ui_ = std::make_unique<engine::ui::UiSystem>();
         ui_->SetViewport({1280, 720});
         if (draw) {

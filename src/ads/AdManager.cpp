@@ -15,9 +15,9 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/TypeRegistry.h"
 #include "engine/runtime/World.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/HealthPurchaseController.h"
 #include "mission/InGameUIManager.h"
-#include "mission/TopBarScript.h"
+#include "meta/TopBarScript.h"
 #include "state/StaticVariables.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/platform/AdService.h"
 #include "engine/runtime/Component.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 #include "mission/InLevelAds.h"
 
 class AdManager : public engine::Component,

@@ -19,27 +19,12 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
-#ifdef HC_APP_HAS_UI
 #include "engine/ui/UiSystem.h"
-#endif
-#ifdef HC_HAS_LOADING_PAGE
-#include "state/LoadingPage.h"
-#endif
-#ifdef HC_APP_HAS_STATE
 #include "state/StaticVariables.h"
-#endif
-#ifdef HC_APP_HAS_PLATFORM
 #include "engine/platform/Platform.h"
-#endif
-#ifdef HC_APP_HAS_AUDIO
 #include "engine/audio/AudioSystem.h"
-#endif
-#ifdef HC_APP_HAS_MISSION
 #include "mission/StarRewardsManager.h"
-#endif
-#ifdef HC_APP_HAS_AUTOPLAY
 #include "autoplay/Autoplay.h"
-#endif
 #include "engine/runtime/WallClock.h"
 
 namespace app {
@@ -59,15 +44,10 @@ constexpr double kMaxFrameSeconds = 0.1;
 
 // --quit-after-outcome: the result pages set these states only once their entry has finished.
 bool OutcomeShown() {
-#ifdef HC_APP_HAS_STATE
     const ePOPUP_STATE s = StaticVariables::mPopUpState;
     return s == ePOPUP_STATE::LevelComplete || s == ePOPUP_STATE::LevelFail;
-#else
-    return false;
-#endif
 }
 
-#ifdef HC_APP_HAS_STATE
 // --mission N: what the mission selection and gun pages leave behind before the mission's
 // scene loads (the selected mission, its kind, its star conditions, the scene to load).
 // Returns the scene to start in.
@@ -75,15 +55,12 @@ std::string SelectMission(int mission) {
     StaticVariables::iSelectedLevel(mission);
     StaticVariables::mGunSelectedState =
         StaticVariables::GetLevelGunState(mission, StaticVariables::mGunSelectedState);
-#ifdef HC_APP_HAS_MISSION
     StarRewardsManager::ForSelectedLevel();
-#endif
     StaticVariables::sSceneToBeLoaded = std::string(StaticVariables::GetLevelSceneName(mission));
     engine::LogLine("mission {} \"{}\" in scene \"{}\"", mission, StaticVariables::GetLevelName(mission),
                     StaticVariables::sSceneToBeLoaded);
     return "LoadingScene";
 }
-#endif
 
 int RunFrames(const Options& o, Frontend& frontend) {
     engine::World& world = engine::World::Get();
@@ -129,11 +106,7 @@ public:
         constexpr double kEpsilon = 1e-6;
         while (next_ < presses_.size() && presses_[next_].seconds <= engine::Time::time() + kEpsilon) {
             const std::string& name = presses_[next_++].button;
-#ifdef HC_APP_HAS_UI
             engine::ui::PressButton(name);
-#else
-            engine::LogError("--press {}: this build has no screen layer to press buttons on", name);
-#endif
         }
     }
 
@@ -167,12 +140,10 @@ int Run(const Options& o) {
         if (v) value = std::visit([](const auto& x) { return nlohmann::json(x); }, *v);
         engine::EventLog::Emit("pref", {{"key", key}, {"value", value}});
     });
-#if defined(HC_APP_HAS_STATE) && defined(HC_POPUP_STATE_WATCHER)
     // Every change of the screen state, at the moment it is made (several in one frame included).
     PopUpStateField::SetWatcher([](ePOPUP_STATE oldState, ePOPUP_STATE newState) {
         engine::EventLog::Emit("popup_state", {{"old", ToString(oldState)}, {"new", ToString(newState)}});
     });
-#endif
 
     // Scenes: the first one now, so a broken start is one clear line and exit code 1.
     // A scene that cannot be loaded later ends the run the same way, rather than
@@ -181,7 +152,6 @@ int Run(const Options& o) {
     // Headless runs repeat exactly: a background load takes the same frames every run
     // (a fixed number of objects per frame, files waited for) instead of a slice of time.
     if (o.headless) engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});
-#ifdef HC_APP_HAS_AUTOPLAY
     // Before the window's input pump: the bot's touches are applied in the frame it makes them.
     std::unique_ptr<autoplay::Autoplay> bot;
     if (o.autoplay) {
@@ -190,19 +160,12 @@ int Run(const Options& o) {
         ao.throughMenus = !o.mission.has_value();
         bot = std::make_unique<autoplay::Autoplay>(ao);
     }
-#else
-    if (o.autoplay) {
-        std::cerr << "hardcover: --autoplay needs the autoplay bot, which this build leaves out\n";
-        return 2;
-    }
-#endif
     // The window before the first scene, so the scene wakes knowing the screen's size.
     std::unique_ptr<Frontend> frontend = Frontend::Create(o, &error);
     if (!frontend) {
         std::cerr << "hardcover: " << error << "\n";
         return 1;
     }
-#ifdef HC_APP_HAS_PLATFORM
     if (o.headless) {
         // House adverts follow game time, so a headless run repeats exactly.
         engine::HouseAdConfig ads;
@@ -211,16 +174,8 @@ int Run(const Options& o) {
     } else {
         engine::Platform::InstallDesktop();
     }
-#endif
-#ifdef HC_APP_HAS_AUDIO
     // Headless runs keep the recording backend; a machine without a sound card plays silent.
     if (!o.headless) engine::AudioSystem::Get().OpenDevice();
-#endif
-#ifdef HC_HAS_LOADING_PAGE
-    // Named here so the linker keeps the loading page's type (it registers itself
-    // from a static initialiser that nothing else refers to).
-    (void)LoadingPage::StaticType();
-#endif
     if (o.clockStart || o.clockSpeed)
         engine::WallClock::UseGameTimeClock(o.clockStart.value_or(std::chrono::system_clock::now()),
                                             o.clockSpeed.value_or(1.0));
@@ -230,20 +185,12 @@ int Run(const Options& o) {
         engine::Application::Quit();
     });
     std::string startScene = o.scene;
-    if (o.mission) {
-#ifdef HC_APP_HAS_STATE
-        startScene = SelectMission(*o.mission);
-#else
-        std::cerr << "hardcover: --mission needs the game state, which this build leaves out\n";
-        return 2;
-#endif
-    }
+    if (o.mission) startScene = SelectMission(*o.mission);
     const engine::LoadResult first =
         startScene.empty() ? engine::SceneManager::LoadScene(0) : engine::SceneManager::LoadScene(startScene);
 
     ScheduledPresses presses(o.presses);
     int code = first.ok() ? RunFrames(o, *frontend) : 1;
-#ifdef HC_APP_HAS_AUTOPLAY
     // The bot's verdict, when it reached one: it finished, or the run ended on a result page.
     if (bot && code == 0) {
         if (bot->finished())
@@ -252,16 +199,11 @@ int Run(const Options& o) {
             code = bot->missionsLost() == 0 && StaticVariables::mPopUpState == ePOPUP_STATE::LevelComplete ? 0 : 3;
     }
     bot.reset();
-#endif
     if (sceneFailed) code = 1;
     engine::SceneManager::Reset();
     engine::World::Get().Reset();
-#ifdef HC_APP_HAS_PLATFORM
     engine::Platform::Shutdown();
-#endif
-#ifdef HC_APP_HAS_AUDIO
     engine::AudioSystem::Get().Shutdown();
-#endif
     frontend.reset();
     engine::EventLog::Close();
     return code;

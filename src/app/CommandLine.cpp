@@ -9,20 +9,14 @@
 #include <stdexcept>
 #include <iostream>
 
-#ifdef HC_APP_HAS_STATE
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
-#endif
 
 namespace app {
 
 namespace {
 
-#ifdef HC_APP_HAS_STATE
 constexpr int kMissionCount = StaticVariables::i_TotalLevels;
-#else
-constexpr int kMissionCount = 55;  // the catalogue's missions
-#endif
 
 // "Retry@12.5": the name is everything before the last '@' (button names may hold one).
 // Returns an empty string when it reads, else what is wrong (CLI11's validator convention).
@@ -136,11 +130,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         return r;
     }
     if (clockOption->count() > 0) {
-#ifdef HC_APP_HAS_STATE
         const std::optional<DateTimeText::TimePoint> start = DateTimeText::Parse(clock);
-#else
-        const std::optional<std::chrono::system_clock::time_point> start;
-#endif
         if (!start) {
             std::cerr << "hardcover: --clock \"" << Printable(clock)
                       << "\" is not a local date and time of the form \"YYYY-MM-DD HH:MM:SS\"\n";

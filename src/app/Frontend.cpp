@@ -9,31 +9,17 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/World.h"
-#include "engine/view/Camera.h"
-#include "engine/view/Decal.h"
-#include "engine/view/Figure.h"
-#include "engine/view/Light.h"
-#include "engine/view/MeshRenderer.h"
-#include "engine/view/SceneEnvironment.h"
+#include "engine/ui/Ui.h"
 #include "engine/view/ViewSystem.h"
-#include "engine/view/WorldBar.h"
-#include "engine/view/WorldLabel.h"
+#include "state/StaticVariables.h"
 #ifdef HC_HAVE_IMGUI
 #include "engine/view/DevOverlay.h"
-#endif
-#ifdef HC_APP_HAS_STATE
-#include "state/StaticVariables.h"
-#endif
-#ifdef HC_APP_HAS_UI
-#include "engine/ui/Ui.h"
 #endif
 
 namespace app {
@@ -50,22 +36,6 @@ public:
     ~InputPump() override { engine::World::Get().RemoveSystem(this); }
     void OnInput() override { engine::Input::BeginFrame(); }
 };
-
-// The drawing components register from their own files; naming them here
-// keeps the linker from dropping the ones no other code mentions, so scene
-// files can use them all.
-void KeepDrawingComponents() {
-    (void)engine::MeshRenderer::StaticType();
-    (void)engine::Camera::StaticType();
-    (void)engine::Light::StaticType();
-    (void)engine::SceneEnvironment::StaticType();
-    (void)engine::Decal::StaticType();
-    (void)engine::Figure::StaticType();
-    (void)engine::WorldBar::StaticType();
-    (void)engine::WorldLabel::StaticType();
-    (void)engine::Animator::StaticType();
-    (void)engine::ParticleSystem::StaticType();
-}
 
 // The mouse reports window points; the game's screen is the drawable's
 // pixels, which are more on a high-density display.
@@ -97,9 +67,7 @@ struct Frontend::Impl {
     std::unique_ptr<engine::render::Renderer> renderer;
     std::unique_ptr<engine::view::ViewSystem> view;
     std::unique_ptr<InputPump> input;
-#ifdef HC_APP_HAS_UI
     std::unique_ptr<engine::ui::UiSystem> ui;
-#endif
 #ifdef HC_HAVE_IMGUI
     std::unique_ptr<engine::view::DevOverlay> overlay;
 #endif
@@ -114,28 +82,20 @@ Frontend::~Frontend() {
     impl_->overlay.reset();  // before the context it draws with
 #endif
     impl_->view.reset();
-#ifdef HC_APP_HAS_UI
     impl_->ui.reset();
-#endif
     impl_->renderer.reset();
     impl_->window.reset();
     engine::Application::SetHasWindow(false);
 }
 
 std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error) {
-    KeepDrawingComponents();
     auto impl = std::make_unique<Impl>();
     impl->options = o;
     impl->input = std::make_unique<InputPump>();
-#ifdef HC_APP_HAS_UI
     // After the input pump: the screen layer routes the touches it applied.
-    engine::ui::RegisterComponents();
     impl->ui = std::make_unique<engine::ui::UiSystem>();
-#ifdef HC_APP_HAS_STATE
     engine::ui::SetScreenStateSource(
         [] { return std::string(ToString(StaticVariables::mPopUpState)); });
-#endif
-#endif
     if (o.headless) {
         impl->renderer = engine::render::CreateNullRenderer({o.width, o.height});
     } else {
@@ -175,10 +135,8 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
         impl->overlay = engine::view::DevOverlay::Create(impl->window->Handle(), &overlayWhy);
         if (impl->overlay) {
             impl->overlay->SetVisible(o.overlay);
-#ifdef HC_APP_HAS_STATE
             impl->overlay->SetScreenStateSource(
                 [] { return std::string(ToString(StaticVariables::mPopUpState)); });
-#endif
         } else if (o.overlay) {
             std::cerr << "hardcover: no developer overlay: " << overlayWhy << "\n";
         }
@@ -187,9 +145,7 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
     if (o.headless) {
         // Nothing shows a headless picture, so the screen layer lays itself out for touches at
         // the size a window would have, whether or not a frame is gathered.
-#ifdef HC_APP_HAS_UI
         impl->ui->SetViewport({o.width, o.height});
-#endif
         // A pure simulation gathers nothing for the null renderer.
         if (o.noDraw) return std::unique_ptr<Frontend>(new Frontend(std::move(impl)));
     }
@@ -197,7 +153,6 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
     // Otherwise a headless run gathers a frame a few times a second, so the drawing path still
     // runs, instead of at every frame (most of a headless frame's cost).
     if (o.headless) impl->view->SetFrameInterval(kHeadlessDrawInterval);
-#ifdef HC_APP_HAS_UI
     {
         engine::ui::UiSystem* ui = impl->ui.get();
         engine::view::ViewSystem* view = impl->view.get();
@@ -209,7 +164,6 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
             ui->CollectWorldCanvases(frame);
         });
     }
-#endif
 #ifdef HC_HAVE_IMGUI
     if (impl->overlay) {
         Impl* raw = impl.get();

@@ -11,9 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#ifdef HC_AUTOPLAY_HAS_MENU
 #include "menu/DailyBonusScript.h"
-#endif
 
 namespace autoplay {
 
@@ -33,11 +31,7 @@ bool ButtonOpen(std::string_view name) {
 }
 
 bool DailyBonusWaiting() {
-#ifdef HC_AUTOPLAY_HAS_MENU
     return DailyBonusScript::CanClaimToday();
-#else
-    return false;
-#endif
 }
 
 }  // namespace

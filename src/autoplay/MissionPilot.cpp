@@ -84,7 +84,7 @@ void MissionPilot::Collect(const PlayerBehaviour& player, engine::Vec3 eye) {
     const CameraBehaviour* camera = player.cameraBehaviour.Get();
     const engine::GameObject* yaw = player.camPivot.empty() ? nullptr : player.camPivot[0].Get();
     const engine::GameObject* cam = player.cam.Get();
-    const player_links::CameraLimits limits = player_links::CurrentCameraLimits();
+    const CameraLimits limits = player_links::CurrentCameraLimits();
     const bool limited = limits.yMinimum != 0 || limits.yMaximum != 0;
     for (const char* tag : kEnemyTags) {
         for (engine::GameObject* root : engine::GameObject::FindGameObjectsWithTag(tag)) {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "engine/runtime/Random.h"
-#include "mission/StarRewardsManager.h"
+#include "state/MissionEvents.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ HC_DEFINE_COMPONENT(AI_ActionsScript) {
 }
 
 void AI_ActionsScript::OnUpdateHealthCount() {
-    if (StarRewardsManager* stars = StarRewardsManager::Instance.Get()) stars->OnBulletHitEnemy();
+    mission_events::Emit(MissionEvent::EnemyHit);
 }
 
 engine::Routine AI_ActionsScript::ShootingFreaquency(float delay) {
@@ -106,7 +106,7 @@ engine::Routine AI_ActionsScript::ShootingFreaquency(float delay) {
 }
 
 void AI_ActionsScript::DeathAnimation() {
-    if (StarRewardsManager* stars = StarRewardsManager::Instance.Get()) stars->OnBulletHitEnemy();
+    mission_events::Emit(MissionEvent::EnemyHit);
 }
 
 void AI_ActionsScript::SetLevelLabel(int level) {

@@ -7,7 +7,6 @@
 
 #include "enemies/AI_bulletScript.h"
 #include "enemies/AI_managerScripts.h"
-#include "enemies/EnemyCalls.h"
 #include "enemies/IKHandler.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
@@ -15,8 +14,7 @@
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
-#include "mission/InGameUIManager.h"
-#include "mission/StarRewardsManager.h"
+#include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
 
 namespace {
@@ -27,13 +25,6 @@ const engine::Quat kIdentity(1, 0, 0, 0);
 
 bool InGame() {
     return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
-// The tracker's kill and head-shot counters are reached by name so the soldier does not
-// depend on how far the tracker has been built.
-void TellTracker(std::string_view op) {
-    if (StarRewardsManager* stars = StarRewardsManager::Instance.Get())
-        enemies::CallOperation(*stars, op);
 }
 
 }  // namespace
@@ -147,11 +138,7 @@ void AI_BehaviuorScript::SetTransitionPoint(GameObject* obj) {
 }
 
 void AI_BehaviuorScript::AddScore(int points) const {
-    if (InGameUIManager* hud = InGameUIManager::Instance.Get())
-        hud->UpdateScoreForLevel(points);
-    else
-        engine::LogError("soldier '{}' scored {} with no HUD to count it", gameObject().name(),
-                         points);
+    mission_events::Emit(MissionEvent::Score, static_cast<float>(points));
 }
 
 void AI_BehaviuorScript::ShowLife(float fraction) {
@@ -166,7 +153,7 @@ void AI_BehaviuorScript::OnUpdateHealthCount() {
     if (fraction < 0.001f) {
         mbalive = false;
         AddScore(50 * mi_AILevel);
-        TellTracker("OnKillEnemy");
+        mission_events::Emit(MissionEvent::EnemyKilled);
         DeathAnimation();
     } else {
         if (IKHandler* driver = script_animIkHandler.Get()) driver->PlayHit();
@@ -179,8 +166,8 @@ void AI_BehaviuorScript::OnUpdateHealthCount() {
 void AI_BehaviuorScript::HeadShotFunction() {
     if (!mbalive) return;
     mbalive = false;
-    TellTracker("OnKillEnemy");
-    TellTracker("OnHeadShot");
+    mission_events::Emit(MissionEvent::EnemyKilled);
+    mission_events::Emit(MissionEvent::HeadShot);
     AddScore(75 * mi_AILevel);
     DeathAnimation();
 }

@@ -7,10 +7,11 @@
 #include "enemies/AI_ActionsScript.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/view/Figure.h"
+#include "player/BlastTarget.h"
 
 class IKHandler;
 
-class AI_BehaviuorScript : public AI_ActionsScript {
+class AI_BehaviuorScript : public AI_ActionsScript, public IBlastTarget {
     HC_COMPONENT(AI_BehaviuorScript, AI_ActionsScript)
 public:
     // The arrival test's reach: a soldier this near its cover point has arrived. [Units: m]
@@ -56,6 +57,10 @@ public:
     void OnUpdateHealthCount() override;
     void HeadShotFunction();
     void DeathAnimation() override;
+    // A rocket's blast kills a soldier who still has life; a dead one is not killed twice.
+    void OnRocketBlast() override {
+        if (mfLifeTIme > 0.0f) DeathAnimation();
+    }
 
     // The firing event of the fire animation: a bullet on every N-th one.
     void ShootPLAyer();

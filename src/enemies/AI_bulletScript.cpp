@@ -6,12 +6,13 @@
 #include <string>
 
 #include "audio/SoundsHandler.h"
-#include "enemies/EnemyCalls.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Operation.h"
 #include "player/CoverScript.h"
+#include "player/PlayerBehaviour.h"
 #include "player/ProtectPlayerNavmeshHandler.h"
 #include "state/StaticVariables.h"
 
@@ -29,8 +30,10 @@ GameObject& RootOf(GameObject& o) {
     return o.transform().root().gameObject();
 }
 
+// The friend's health is reached by its operation's name: a friend without health yet takes
+// no damage, which its designers hear about once.
 void HurtFriend(ProtectPlayerNavmeshHandler& friendController, int amount) {
-    enemies::CallOperation(friendController, "DeductHealth", static_cast<float>(amount));
+    engine::CallOperation(friendController, "DeductHealth", static_cast<float>(amount));
 }
 
 }  // namespace
@@ -112,9 +115,8 @@ void AI_bulletScript::BulletHitFunction(GameObject* player) {
     if (root.CompareTag("Player")) {
         iBulletHitVal = amount;
         root.SendMessage(kDamage, amount);
-    } else if (engine::Component* body =
-                   enemies::FindComponentInParentByName(*player, "PlayerBehaviour")) {
+    } else if (PlayerBehaviour* body = player->GetComponentInParent<PlayerBehaviour>()) {
         iBulletHitVal = amount;
-        enemies::CallOperation(*body, "Damage", amount);
+        body->Damage(static_cast<float>(amount));
     }
 }

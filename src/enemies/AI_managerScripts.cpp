@@ -19,7 +19,7 @@
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
-#include "mission/LevelManager.h"
+#include "state/MissionEvents.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void AI_managerScripts::Update() {
     if (!AI_CharactersList.empty() || !isCallLevelManager) return;
     isCallLevelManager = false;
     createdPlayerCount = 0;
-    if (LevelManager* level = LevelManager::Instance.Get()) level->OnAllAIKilled();
+    mission_events::Emit(MissionEvent::WaveEmpty);
 }
 
 void AI_managerScripts::RemoveCharacter(const GameObject* character) {
@@ -276,7 +276,8 @@ GameObject* AI_managerScripts::CreateJeepTrain(const GameObject* _AIObj, const G
 GameObject* AI_managerScripts::CreateAIBodyGuard(const GameObject* _AIObj, const GameObject* _stPos,
                                                  const GameObject* _endPointParent,
                                                  float delayToStartMovement,
-                                                 [[maybe_unused]] int lifeLevel) {
+                                                 [[maybe_unused]] int lifeLevel,
+                                                 const GameObject* escortTemplate) {
     constexpr std::string_view op = "CreateAIBodyGuard";
     GameObject* obj = Spawn(op, _AIObj, _stPos, false, "AIPlayer_Boss_BodyGuard_");
     if (!obj) return nullptr;
@@ -287,14 +288,13 @@ GameObject* AI_managerScripts::CreateAIBodyGuard(const GameObject* _AIObj, const
     }
     // Only the target holds the wave; its escorts stand or fall on their own.
     List(*obj);
-    CreateEscorts(*obj, *_stPos, route);
+    CreateEscorts(*obj, *_stPos, route, escortTemplate);
     return obj;
 }
 
 void AI_managerScripts::CreateEscorts(GameObject& target, const GameObject& createPoint,
-                                      const std::vector<Handle<GameObject>>& route) {
-    LevelManager* level = LevelManager::Instance.Get();
-    const GameObject* escortTemplate = level ? level->obj_AIBodyGuardEscort.Get() : nullptr;
+                                      const std::vector<Handle<GameObject>>& route,
+                                      const GameObject* escortTemplate) {
     if (!escortTemplate) {
         engine::LogError(
             "CreateAIBodyGuard: no escort template on the level manager; '{}' walks alone",

@@ -1,5 +1,5 @@
 // The enemy factory: copies enemy templates into the scene for the current wave, keeps the
-// wave's enemies in a list and tells the level manager once when the list has emptied.
+// wave's enemies in a list and reports once when the list has emptied (MissionEvent::WaveEmpty).
 #pragma once
 
 #include <cstdint>
@@ -65,12 +65,13 @@ public:
                                     const engine::GameObject* _stPos,
                                     const engine::GameObject* _endPoint,
                                     float delayToStartMovement);
-    // The escorted target, listed, then its four escorts from the level manager's escort
-    // template (not listed). The route needs at least three children.
+    // The escorted target, listed, then its four escorts from `escortTemplate` (the level
+    // manager's escort template; not listed). The route needs at least three children.
     engine::GameObject* CreateAIBodyGuard(const engine::GameObject* _AIObj,
                                           const engine::GameObject* _stPos,
                                           const engine::GameObject* _endPointParent,
-                                          float delayToStartMovement, int lifeLevel);
+                                          float delayToStartMovement, int lifeLevel,
+                                          const engine::GameObject* escortTemplate = nullptr);
     engine::GameObject* CreateJeep(const engine::GameObject* _AIObj,
                                    const engine::GameObject* _stPos,
                                    const engine::GameObject* _endPoint, float delayToStartMovement);
@@ -105,5 +106,6 @@ private:
                                       float delay);
     void ConfigureGunner(engine::GameObject& vehicle, int level);
     void CreateEscorts(engine::GameObject& target, const engine::GameObject& createPoint,
-                       const std::vector<engine::Handle<engine::GameObject>>& route);
+                       const std::vector<engine::Handle<engine::GameObject>>& route,
+                       const engine::GameObject* escortTemplate);
 };

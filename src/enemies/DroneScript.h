@@ -3,11 +3,14 @@
 #pragma once
 
 #include "enemies/AI_ActionsScript.h"
+#include "player/BlastTarget.h"
 
 // Flight, hovering, firing and the fall at death arrive with the drone feature.
-class DroneScript : public AI_ActionsScript {
+class DroneScript : public AI_ActionsScript, public IBlastTarget {
     HC_COMPONENT(DroneScript, AI_ActionsScript)
 public:
+    // A rocket's blast brings the drone down at once.
+    void OnRocketBlast() override { DeathAnimation(); }
     engine::Handle<engine::GameObject> mtStartPos;
     engine::Handle<engine::GameObject> mtEndpos;
     float mfLifeTIme = 0.0f;  // maximum life

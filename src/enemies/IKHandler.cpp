@@ -5,9 +5,8 @@
 #include <algorithm>
 
 #include "enemies/AI_BehaviuorScript.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Time.h"
-#include "mission/AchievmentsHandler.h"
+#include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
 
 HC_DEFINE_COMPONENT(IKHandler) {
@@ -86,10 +85,7 @@ void IKHandler::ChangeStateSpeed() {
 }
 
 void IKHandler::PlayDeath() {
-    engine::Prefs::SetInt(AchievmentsHandler::str_Kill,
-                          engine::Prefs::GetInt(AchievmentsHandler::str_Kill) + 1);
-    if (AchievmentsHandler* achievements = AchievmentsHandler::Instance.Get())
-        achievements->CheckForAchievements();
+    mission_events::Emit(MissionEvent::EnemyDied);
     if (engine::Animator* anim = Anim()) {
         anim->SetTrigger("Death");
         anim->SetBool("Fire", false);

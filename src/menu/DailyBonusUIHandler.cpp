@@ -9,9 +9,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
 #include "menu/DailyBonusScript.h"
-#include "menu/MenuSeams.h"
-#include "mission/HealthPurchaseController.h"
-#include "mission/TopBarScript.h"
+#include "meta/MenuSeams.h"
+#include "meta/HealthPurchaseController.h"
+#include "meta/TopBarScript.h"
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
 

@@ -15,9 +15,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "menu/SoundSwitch.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/HealthPurchaseController.h"
 #include "mission/InLevelAds.h"
-#include "mission/TopBarScript.h"
+#include "meta/TopBarScript.h"
 
 using SV = StaticVariables;
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 #include "state/StaticVariables.h"
 
 class MenuHandler : public engine::Component, public IMenuController {

@@ -12,7 +12,7 @@
 #include "menu/MenuPageAnimationHandler.h"
 #include "menu/SettingsPageHandler.h"
 #include "menu/ShopHandler.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/HealthPurchaseController.h"
 #include "mission/StarRewardsManager.h"
 
 using SV = StaticVariables;

@@ -6,7 +6,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Routine.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 #include "state/StaticVariables.h"
 
 class PopUpAnimation : public engine::Component, public IPopUpAnimation {

@@ -5,7 +5,7 @@
 #include "audio/SoundsHandler.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/Tween.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 #include "mission/ScreenSteps.h"
 
 using SV = StaticVariables;

@@ -53,10 +53,20 @@ void GamePlayManager::Awake() {
 
 void GamePlayManager::OnEnable() {
     if (!Instance) Instance = this;
+    mission_events::Subscribe(this);
+    ISecondChance::Provide(this);
 }
 
 void GamePlayManager::OnDisable() {
     if (Instance == this) Instance.Reset();
+    mission_events::Unsubscribe(this);
+    ISecondChance::Withdraw(this);
+}
+
+bool GamePlayManager::OnMissionEvent(const MissionEventData& e) {
+    if (e.event != MissionEvent::PlayerLost) return false;
+    OnLevelFailed();
+    return true;
 }
 
 bool GamePlayManager::RefusesOutcome() {

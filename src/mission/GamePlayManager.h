@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/runtime/Component.h"
+#include "state/MissionEvents.h"
 
 // The answer handler of whatever asked for the second chance; true when it was granted (the
 // video was watched to the end), false when it was declined.
@@ -24,7 +25,8 @@ enum class eRetriveSource : std::int32_t {
 // "timer", "life_bar", "player", "friend", "guard"; "unknown" otherwise.
 std::string_view ToString(eRetriveSource source);
 
-class GamePlayManager : public engine::Component {
+// It hears the player's loss through the mission seam and provides the second chance.
+class GamePlayManager : public engine::Component, public MissionListener, public ISecondChance {
     HC_COMPONENT(GamePlayManager, engine::Component)
 public:
     static inline engine::Handle<GamePlayManager> Instance;
@@ -37,6 +39,13 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // ---- the mission seam ----
+    bool OnMissionEvent(const MissionEventData& e) override;
+    bool HasSecondChance() const override { return isShowRetriveLevel; }
+    void OfferSecondChance(std::function<void(bool)> answer) override {
+        ShowRetriveLevel(std::move(answer), eRetriveSource::Player);
+    }
 
     // Win and loss. Both are ignored while the screen state is None, Pause, LevelComplete or
     // LevelFail, so a mission ends once even when several sources fire at the same moment.

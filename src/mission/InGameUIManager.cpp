@@ -111,10 +111,37 @@ void InGameUIManager::Awake() {
 
 void InGameUIManager::OnEnable() {
     if (!Instance) Instance = this;
+    mission_events::Subscribe(this);
 }
 
 void InGameUIManager::OnDisable() {
     if (Instance == this) Instance.Reset();
+    mission_events::Unsubscribe(this);
+}
+
+bool InGameUIManager::OnMissionEvent(const MissionEventData& e) {
+    switch (e.event) {
+        case MissionEvent::Score:
+            UpdateScoreForLevel(static_cast<int>(e.value));
+            return true;
+        case MissionEvent::PlayerLife:
+            SetLifeForMainPlayer(e.value);
+            return true;
+        case MissionEvent::ReloadStarted:
+            OnReloadStart();
+            return true;
+        case MissionEvent::ReloadEnded:
+            OnReloadEnd();
+            return true;
+        case MissionEvent::CoverTaken:
+            SlideTopCinematicOut();
+            return true;
+        case MissionEvent::CoverLeft:
+            SlideTopCinematicIn();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void InGameUIManager::Start() {

@@ -12,8 +12,10 @@
 #include "engine/runtime/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "state/MissionEvents.h"
 
-class InGameUIManager : public engine::Component {
+// It hears the player's life, reloads, cover and score through the mission seam.
+class InGameUIManager : public engine::Component, public MissionListener {
     HC_COMPONENT(InGameUIManager, engine::Component)
 public:
     static inline engine::Handle<InGameUIManager> Instance;
@@ -72,6 +74,7 @@ public:
     // ---- called by the mission, the player and the enemies ------------------------------------
     virtual void SetPlayerProgressBar(bool isGirlPlayer);
     // Only in play (InGame or CameraMode). [Limit: 0..1]
+    bool OnMissionEvent(const MissionEventData& e) override;
     virtual void SetLifeForMainPlayer(float lifeVal);
     virtual void SetLifeForProtectedPlayer(float lifeVal);
     virtual void EnableProtectedPlayerUI();

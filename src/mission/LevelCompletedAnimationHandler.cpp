@@ -11,7 +11,7 @@
 #include "engine/runtime/EventLog.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Tween.h"
-#include "mission/AchievmentsHandler.h"
+#include "meta/AchievmentsHandler.h"
 #include "mission/GameTimerHandler.h"
 #include "mission/LevelManager.h"
 #include "mission/ScreenSteps.h"

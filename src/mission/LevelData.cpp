@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "enemies/AI_CivilianScript.h"
 #include "enemies/AI_PatrollingScript.h"
 #include "enemies/AI_managerScripts.h"
+#include "enemies/EnemyKinds.h"
 #include "enemies/TrainMovement_Script.h"
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Log.h"
@@ -202,80 +202,20 @@ void LevelData::CreateAIObjects() {
 
 void LevelData::CreateEntry(const AICreatePoints& e, LevelManager& level,
                             AI_managerScripts& factory) {
-    const GameObject* at = e.obj_AiCreatePoint.Get();
-    const GameObject* to = e.obj_AiMoveToPoint.Get();
-    const float delay = e.f_DelayTime;
-    const int lvl = e.i_AILevel;
-    switch (e.m_AI_Type) {
-        case e_AI_TYPE::AI_Normal:
-            factory.CreateAIFunction(level.obj_AINormal.Get(), at, to, lvl, e.eCoverState);
-            break;
-        case e_AI_TYPE::AI_Patrol:
-            factory.CreatePatrollingAI(level.obj_AIPatrolling.Get(), at, to, delay);
-            break;
-        case e_AI_TYPE::AI_Drone:
-            factory.CreateDroneAIFunction(level.obj_AIDrone.Get(), at, to, lvl, delay);
-            break;
-        case e_AI_TYPE::AI_RobotBoss:
-            factory.CreateAIBossRobot(level.obj_AIRobotBoss.Get(), at, to, delay, lvl);
-            break;
-        case e_AI_TYPE::AI_HumanBoss:
-            factory.CreateAIBossHuman(level.obj_AIHumanBoss.Get(), at, to, delay, lvl);
-            break;
-        case e_AI_TYPE::AI_HelicopterBoss:
-            factory.CreateAIHelicopterBoss(level.obj_AIHelicopterBoss.Get(), at, to, delay, lvl);
-            break;
-        case e_AI_TYPE::AI_Helicopter:
-            factory.CreateAIHelicopter(level.obj_AIHelicopter.Get(), at, to, delay, lvl);
-            break;
-        case e_AI_TYPE::AI_Truck:
-            factory.CreateTruck(level.obj_AITruck.Get(), at, to, delay);
-            break;
-        case e_AI_TYPE::AI_BodyGuard:
-            factory.CreateAIBodyGuard(level.obj_AIBodyGuard.Get(), at, to, delay, lvl);
-            break;
-        case e_AI_TYPE::AI_Jeep_Normal:
-            factory.CreateJeep(level.obj_AIJeep.Get(), at, to, delay);
-            break;
-        case e_AI_TYPE::AI_Jeep_WithPlayerShoot:
-            factory.CreateJeepMoveShoot(level.obj_AIJeepWithShoot.Get(), at, to, delay, lvl);
-            break;
-        case e_AI_TYPE::AI_Jeep_Train:
-            // Train jeeps come off the train, whatever the entry's points say.
-            if (TrainMovement_Script* train = TrainMovement_Script::Instance.Get()) {
-                factory.CreateJeepTrain(level.obj_AIJeepTrain.Get(), train->SpawnPos.Get(),
-                                        train->targetPoint.Get(), delay, lvl);
-            } else {
-                engine::LogError("layout '{}': entry '{}' is a train jeep but no train runs",
-                                 name(), e.name);
-            }
-            break;
-        case e_AI_TYPE::AI_Civilians:
-            CreateCivilians(e, level);
-            break;
-        case e_AI_TYPE::None:
-        default:
-            break;
-    }
-}
-
-void LevelData::CreateCivilians(const AICreatePoints& e, LevelManager& level) {
-    const GameObject* tmpl = level.obj_AICivilians.Get();
-    const GameObject* at = e.obj_AiCreatePoint.Get();
-    if (!tmpl || !at) {
-        engine::LogError("layout '{}': civilians of entry '{}' have no {}", name(), e.name,
-                         tmpl ? "create point" : "template");
-        return;
-    }
-    GameObject* group = engine::Instantiate(*tmpl, at->transform().position(), kNoRotation);
-    group->setName("CIVILIANS");
-    auto* civilian = group->GetComponentInChildren<AI_CivilianScript>();
-    if (!civilian) {
-        engine::LogError("layout '{}': the civilian template has no AI_CivilianScript", name());
-        return;
-    }
-    civilian->_Civilianpoint = AI_managerScripts::RouteOf(e.obj_AiMoveToPoint.Get());
-    StartCoroutine(civilian->DelayOnAlert(0.5f));
+    // None, and a number outside the kinds, create nothing.
+    const EnemyKind* kind = FindEnemyKind(e.m_AI_Type);
+    if (!kind || !kind->spawn) return;
+    SpawnRequest request;
+    request.tmpl = level.TemplateFor(*kind);
+    request.at = e.obj_AiCreatePoint.Get();
+    request.to = e.obj_AiMoveToPoint.Get();
+    request.level = e.i_AILevel;
+    request.cover = e.eCoverState;
+    request.delay = e.f_DelayTime;
+    request.escortTemplate = level.obj_AIBodyGuardEscort.Get();
+    request.owner = this;
+    request.entryName = e.name;
+    kind->spawn(factory, request);
 }
 
 void LevelData::CreatStealthAIObjects() {

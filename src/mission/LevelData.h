@@ -44,6 +44,6 @@ public:
     const LevelPointData* CurrentPoint() const;
 
 private:
+    // Creates one spawn entry by its kind's row.
     void CreateEntry(const AICreatePoints& entry, LevelManager& level, AI_managerScripts& factory);
-    void CreateCivilians(const AICreatePoints& entry, LevelManager& level);
 };

@@ -3,28 +3,45 @@
 #include "mission/LevelManager.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "enemies/EnemyKinds.h"
 #include "engine/runtime/Log.h"
 #include "mission/GamePlayManager.h"
 #include "player/ProtectPlayerNavmeshHandler.h"
 
+namespace {
+
+using TemplateSlot = engine::Handle<engine::GameObject> LevelManager::*;
+
+// The enemy templates by the field names the kinds table gives; registered as designer fields
+// from this one list, so a field and its lookup cannot drift apart.
+const std::pair<std::string_view, TemplateSlot> kEnemyTemplates[] = {
+    {"obj_AINormal", &LevelManager::obj_AINormal},
+    {"obj_AIPatrolling", &LevelManager::obj_AIPatrolling},
+    {"obj_AIDrone", &LevelManager::obj_AIDrone},
+    {"obj_AIRobotBoss", &LevelManager::obj_AIRobotBoss},
+    {"obj_AIHumanBoss", &LevelManager::obj_AIHumanBoss},
+    {"obj_AIHelicopterBoss", &LevelManager::obj_AIHelicopterBoss},
+    {"obj_AIHelicopter", &LevelManager::obj_AIHelicopter},
+    {"obj_AIJeepWithShoot", &LevelManager::obj_AIJeepWithShoot},
+    {"obj_AIJeep", &LevelManager::obj_AIJeep},
+    {"obj_AIJeepTrain", &LevelManager::obj_AIJeepTrain},
+    {"obj_AITruck", &LevelManager::obj_AITruck},
+    {"obj_AIBodyGuard", &LevelManager::obj_AIBodyGuard},
+    {"obj_AIBodyGuardEscort", &LevelManager::obj_AIBodyGuardEscort},
+    {"obj_AICivilians", &LevelManager::obj_AICivilians},
+};
+
+}  // namespace
+
 HC_DEFINE_COMPONENT(LevelManager) {
     t.field("obj_Levels", &LevelManager::obj_Levels);
     t.field("obj_PlayerTemplates", &LevelManager::obj_PlayerTemplates);
-    t.field("obj_AINormal", &LevelManager::obj_AINormal);
-    t.field("obj_AIPatrolling", &LevelManager::obj_AIPatrolling);
-    t.field("obj_AIDrone", &LevelManager::obj_AIDrone);
-    t.field("obj_AIRobotBoss", &LevelManager::obj_AIRobotBoss);
-    t.field("obj_AIHumanBoss", &LevelManager::obj_AIHumanBoss);
-    t.field("obj_AIHelicopterBoss", &LevelManager::obj_AIHelicopterBoss);
-    t.field("obj_AIHelicopter", &LevelManager::obj_AIHelicopter);
-    t.field("obj_AIJeepWithShoot", &LevelManager::obj_AIJeepWithShoot);
-    t.field("obj_AIJeep", &LevelManager::obj_AIJeep);
-    t.field("obj_AIJeepTrain", &LevelManager::obj_AIJeepTrain);
-    t.field("obj_AITruck", &LevelManager::obj_AITruck);
-    t.field("obj_AIBodyGuard", &LevelManager::obj_AIBodyGuard);
-    t.field("obj_AIBodyGuardEscort", &LevelManager::obj_AIBodyGuardEscort);
-    t.field("obj_AICivilians", &LevelManager::obj_AICivilians);
+    // The names are literals, so their data ends in a terminator.
+    for (const auto& [fieldName, slot] : kEnemyTemplates) t.field(fieldName.data(), slot);
     t.op("OnAllAIKilled", &LevelManager::OnAllAIKilled);
     t.op("OnPointAllAIKilled", &LevelManager::OnPointAllAIKilled);
     t.op("OnEnableCoverHealth", &LevelManager::OnEnableCoverHealth);
@@ -39,10 +56,37 @@ void LevelManager::Awake() {
 
 void LevelManager::OnEnable() {
     if (!Instance) Instance = this;
+    mission_events::Subscribe(this);
+    ILevelQueries::Provide(this);
 }
 
 void LevelManager::OnDisable() {
     if (Instance == this) Instance.Reset();
+    mission_events::Unsubscribe(this);
+    ILevelQueries::Withdraw(this);
+}
+
+bool LevelManager::OnMissionEvent(const MissionEventData& e) {
+    switch (e.event) {
+        case MissionEvent::WaveEmpty:
+            OnAllAIKilled();
+            return true;
+        case MissionEvent::PointReached:
+            OnEnableCoverHealth();
+            return true;
+        default:
+            return false;
+    }
+}
+
+CameraLimits LevelManager::CurrentCameraLimits() const {
+    return {i_xMinimum, i_xMaximum, i_yMinimum, i_yMaximum};
+}
+
+const engine::GameObject* LevelManager::TemplateFor(const EnemyKind& kind) const {
+    for (const auto& [fieldName, slot] : kEnemyTemplates)
+        if (fieldName == kind.templateField) return (this->*slot).Get();
+    return nullptr;
 }
 
 int LevelManager::SetLevelNo() const {

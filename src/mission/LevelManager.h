@@ -8,9 +8,14 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "mission/LevelData.h"
+#include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
 
-class LevelManager : public engine::Component {
+struct EnemyKind;
+
+// It hears the wave reports and the player's arrival through the mission seam, and answers the
+// rig's questions about the layout (its kind, the current point's camera limits).
+class LevelManager : public engine::Component, public MissionListener, public ILevelQueries {
     HC_COMPONENT(LevelManager, engine::Component)
 public:
     static inline engine::Handle<LevelManager> Instance;
@@ -78,6 +83,14 @@ public:
 
     // Copies the point's camera limits.
     void SetCameraLimits(const LevelPointData& point);
+    // The template this scene holds for an enemy kind (the field its row names); null when
+    // the scene has none.
+    const engine::GameObject* TemplateFor(const EnemyKind& kind) const;
+
+    // ---- the mission seam ----
+    bool OnMissionEvent(const MissionEventData& e) override;
+    eLEVEL_GUN_STATE LevelKind() const override { return mLevelState; }
+    CameraLimits CurrentCameraLimits() const override;
     // A wave clear is waiting for play to resume.
     bool IsWaveClearPending() const { return _isWaveClearPending; }
 

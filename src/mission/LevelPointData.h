@@ -8,7 +8,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/TypeRegistry.h"
-#include "mission/AICreatePoints.h"
+#include "enemies/AICreatePoints.h"
 #include "player/CoverScript.h"
 
 struct LevelPointData {

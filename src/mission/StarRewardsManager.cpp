@@ -16,7 +16,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
-#include "mission/AchievmentsHandler.h"
+#include "meta/AchievmentsHandler.h"
 #include "mission/GameTimerHandler.h"
 #include "mission/InGameUIManager.h"
 #include "state/StaticVariables.h"
@@ -81,6 +81,33 @@ void StarRewardsManager::Awake() {
     if (gameObject().transform().parent() == nullptr &&
         gameObject().transform().childCount() == 0 && gameObject().components().size() == 1)
         gameObject().DontDestroyOnLoad();
+}
+
+void StarRewardsManager::OnEnable() {
+    mission_events::Subscribe(this);
+}
+
+void StarRewardsManager::OnDisable() {
+    mission_events::Unsubscribe(this);
+}
+
+bool StarRewardsManager::OnMissionEvent(const MissionEventData& e) {
+    switch (e.event) {
+        case MissionEvent::EnemyHit:
+            OnBulletHitEnemy();
+            return true;
+        case MissionEvent::EnemyKilled:
+            OnKillEnemy();
+            return true;
+        case MissionEvent::HeadShot:
+            OnHeadShot();
+            return true;
+        case MissionEvent::ShotFired:
+            OnBulletReduce();
+            return true;
+        default:
+            return false;
+    }
 }
 
 StarRewardsManager& StarRewardsManager::ForSelectedLevel() {

@@ -12,6 +12,7 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/TypeRegistry.h"
+#include "state/MissionEvents.h"
 
 // The kinds of star condition; numbers are what the records store.
 enum class e_3STAR_CONDITIONS : std::int32_t {
@@ -51,7 +52,8 @@ struct MissionTextControl {
     bool isCompleted = false;
 };
 
-class StarRewardsManager : public engine::Component {
+// It counts hits, kills, head shots and shots as the mission seam reports them.
+class StarRewardsManager : public engine::Component, public MissionListener {
     HC_COMPONENT(StarRewardsManager, engine::Component)
 public:
     // The tracker; a later tracker that wakes replaces it.
@@ -91,7 +93,10 @@ public:
     bool isLevelCompleteDone = false;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+    bool OnMissionEvent(const MissionEventData& e) override;
 
     // What the gun page does when a mission is started without the menu (--mission, tests):
     // the tracker, created if there is none, with the selected mission's conditions loaded.

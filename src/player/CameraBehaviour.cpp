@@ -9,7 +9,6 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Tween.h"
-#include "mission/LevelManager.h"
 #include "player/ClampControl.h"
 #include "player/Controller.h"
 #include "player/PlayerBehaviour.h"
@@ -100,7 +99,7 @@ void CameraBehaviour::LateUpdate() {
         yaw->transform().setLocalEulerAngles(
             {player_math::LerpClamped(p, 15.0f, 2.0f * dt), camAngleX, 0.0f});
     } else if (state == ePLAYER_STATE::Input_Ready) {
-        const player_links::CameraLimits lim = player_links::CurrentCameraLimits();
+        const CameraLimits lim = player_links::CurrentCameraLimits();
         if (lim.yMinimum != 0 || lim.yMaximum != 0)
             camAngleX = ClampControl::ClampAngle(camAngleX, static_cast<float>(lim.yMinimum),
                                                  static_cast<float>(lim.yMaximum));
@@ -127,8 +126,8 @@ void CameraBehaviour::LateUpdate() {
     if (state == ePLAYER_STATE::Input_Ready) {
         if (camAngleZ > 180.0f) camAngleZ -= 360.0f;
         // Without a level manager there are no point limits to keep to.
-        if (LevelManager::Instance) {
-            const player_links::CameraLimits lim = player_links::CurrentCameraLimits();
+        if (player_links::HasPointLimits()) {
+            const CameraLimits lim = player_links::CurrentCameraLimits();
             const float lo = static_cast<float>(std::min(lim.xMinimum, lim.xMaximum));
             const float hi = static_cast<float>(std::max(lim.xMinimum, lim.xMaximum));
             camAngleZ = std::clamp(camAngleZ, lo, hi);

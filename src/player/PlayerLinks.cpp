@@ -1,23 +1,13 @@
-// The player's calls into the mission managers, each skipped when the manager is absent.
+// The player's calls into the mission: reports go out through the mission seam, questions go
+// to its providers, each answered sensibly when the scene has no such manager.
 #include "player/PlayerLinks.h"
 
-#include "engine/runtime/GameObject.h"
-#include "engine/runtime/Message.h"
-#include "mission/GamePlayManager.h"
-#include "mission/InGameUIManager.h"
-#include "mission/LevelManager.h"
-#include "mission/StarRewardsManager.h"
+#include "state/MissionEvents.h"
 
 namespace player_links {
 
-namespace {
-// The star tracker counts shots by name: a tracker without shot counting is a smaller one,
-// not an error.
-const engine::MessageId kBulletReduce{"OnBulletReduce"};
-}  // namespace
-
 eLEVEL_GUN_STATE LevelKind() {
-    if (LevelManager* level = LevelManager::Instance.Get()) return level->mLevelState;
+    if (ILevelQueries* level = ILevelQueries::Instance()) return level->LevelKind();
     return StaticVariables::mGunSelectedState;
 }
 
@@ -25,61 +15,58 @@ bool IsTrainLevel() {
     return LevelKind() == eLEVEL_GUN_STATE::TrainAssault;
 }
 
+bool HasPointLimits() {
+    return ILevelQueries::Instance() != nullptr;
+}
+
 CameraLimits CurrentCameraLimits() {
-    CameraLimits limits;
-    if (LevelManager* level = LevelManager::Instance.Get()) {
-        limits.xMinimum = level->i_xMinimum;
-        limits.xMaximum = level->i_xMaximum;
-        limits.yMinimum = level->i_yMinimum;
-        limits.yMaximum = level->i_yMaximum;
-    }
-    return limits;
+    if (ILevelQueries* level = ILevelQueries::Instance()) return level->CurrentCameraLimits();
+    return {};
 }
 
 void SetLifeForMainPlayer(float fill) {
-    if (InGameUIManager* hud = InGameUIManager::Instance.Get()) hud->SetLifeForMainPlayer(fill);
+    mission_events::Emit(MissionEvent::PlayerLife, fill);
 }
 void OnReloadStart() {
-    if (InGameUIManager* hud = InGameUIManager::Instance.Get()) hud->OnReloadStart();
+    mission_events::Emit(MissionEvent::ReloadStarted);
 }
 void OnReloadEnd() {
-    if (InGameUIManager* hud = InGameUIManager::Instance.Get()) hud->OnReloadEnd();
+    mission_events::Emit(MissionEvent::ReloadEnded);
 }
 
 void SlideTopCinematicOut() {
-    if (InGameUIManager* hud = InGameUIManager::Instance.Get())
-        hud->SlideTopCinematicOut();
-    else
+    // Without a HUD the screen state still changes, so damage stays gated by position.
+    if (!mission_events::Emit(MissionEvent::CoverTaken))
         StaticVariables::mPopUpState = ePOPUP_STATE::InGame;
 }
 
 void SlideTopCinematicIn() {
-    if (InGameUIManager* hud = InGameUIManager::Instance.Get())
-        hud->SlideTopCinematicIn();
-    else
+    if (!mission_events::Emit(MissionEvent::CoverLeft))
         StaticVariables::mPopUpState = ePOPUP_STATE::None;
 }
 
+void OnPointReached() {
+    mission_events::Emit(MissionEvent::PointReached);
+}
+
 bool HasSecondChance() {
-    GamePlayManager* outcome = GamePlayManager::Instance.Get();
-    return outcome && outcome->isShowRetriveLevel;
+    ISecondChance* chance = ISecondChance::Instance();
+    return chance && chance->HasSecondChance();
 }
 
 bool ShowRetriveLevel(std::function<void(bool)> answer) {
-    GamePlayManager* outcome = GamePlayManager::Instance.Get();
-    if (!outcome) return false;
-    outcome->ShowRetriveLevel(std::move(answer), eRetriveSource::Player);
+    ISecondChance* chance = ISecondChance::Instance();
+    if (!chance) return false;
+    chance->OfferSecondChance(std::move(answer));
     return true;
 }
 
 void OnLevelFailed() {
-    if (GamePlayManager* outcome = GamePlayManager::Instance.Get()) outcome->OnLevelFailed();
+    mission_events::Emit(MissionEvent::PlayerLost);
 }
 
 void OnBulletReduce() {
-    if (StarRewardsManager* stars = StarRewardsManager::Instance.Get())
-        stars->gameObject().SendMessage(kBulletReduce, {},
-                                        engine::SendMessageOptions::DontRequireReceiver);
+    mission_events::Emit(MissionEvent::ShotFired);
 }
 
 void PlayEffect(eEffectSoundSource effect) {

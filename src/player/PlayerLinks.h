@@ -1,10 +1,11 @@
-// What the player's components ask of the mission around them: the HUD, the outcome manager,
-// the star tracker, the level manager and the sound handler, each tested for before use.
+// What the player's components tell and ask the mission around them. Reports go out through
+// the mission seam (state/MissionEvents.h); nothing here knows which manager hears them.
 #pragma once
 
 #include <functional>
 
 #include "audio/SoundsHandler.h"
+#include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
 
 // One place for every call out of the player folder into the mission, so the rig runs (and
@@ -16,10 +17,9 @@ namespace player_links {
 eLEVEL_GUN_STATE LevelKind();
 bool IsTrainLevel();
 
+// Whether the scene's layout sets camera limits per point (it has a level manager).
+bool HasPointLimits();
 // Camera limits of the current point [Units: degrees]; all 0 without a level manager.
-struct CameraLimits {
-    int xMinimum = 0, xMaximum = 0, yMinimum = 0, yMaximum = 0;
-};
 CameraLimits CurrentCameraLimits();
 
 // HUD: the health bar fill (life / 100, may be negative or above 1).
@@ -31,6 +31,10 @@ void OnReloadEnd();
 // Without a HUD the screen state still changes, so damage stays gated by position.
 void SlideTopCinematicOut();
 void SlideTopCinematicIn();
+
+// Level manager: the player arrived at the current point's cover spot (its cover shows its
+// health then).
+void OnPointReached();
 
 // Outcome manager: whether the mission's second chance is still on offer.
 bool HasSecondChance();

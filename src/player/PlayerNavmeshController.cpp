@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "mission/LevelManager.h"
 #include "player/PlayerBehaviour.h"
+#include "player/PlayerLinks.h"
 #include "state/StaticVariables.h"
 
 HC_DEFINE_COMPONENT(PlayerNavmeshController) {
@@ -21,8 +21,7 @@ HC_DEFINE_COMPONENT(PlayerNavmeshController) {
 }
 
 bool PlayerNavmeshController::IsTrainMission() const {
-    const LevelManager* level = LevelManager::Instance.Get();
-    return level && level->mLevelState == eLEVEL_GUN_STATE::TrainAssault;
+    return player_links::HasPointLimits() && player_links::IsTrainLevel();
 }
 
 PlayerBehaviour* PlayerNavmeshController::Player() {
@@ -76,7 +75,7 @@ void PlayerNavmeshController::Update() {
         if (glm::length(a->velocity()) != 0.0f) return;  // still braking
         // TakeCover stays false while the body decelerates; both steps repeat until it settles.
         _isReached = player->TakeCover();
-        if (LevelManager* level = LevelManager::Instance.Get()) level->OnEnableCoverHealth();
+        player_links::OnPointReached();
     } else {
         if (player->LayerWeightValue(PlayerBehaviour::kCoverLayer)) return;  // still leaving cover
         _isFirstPosition = false;

@@ -1,12 +1,12 @@
 // The rocket's flight, explosion and blast.
 #include "player/RpgMissileHandler.h"
 
-#include "enemies/AI_BehaviuorScript.h"
-#include "enemies/DroneScript.h"
-#include "enemies/JeepMovement_Script.h"
+#include <array>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "player/BlastTarget.h"
 #include "player/CameraBehaviour.h"
 #include "player/PlayerMath.h"
 #include "player/WeaponBase.h"
@@ -26,27 +26,23 @@ HC_DEFINE_COMPONENT(RpgMissileHandler) {
 
 namespace {
 
-// The operation of a component reached by name, for receivers whose behaviour may not have
-// that operation yet; the first miss per type is logged.
-void CallByName(engine::Component& target, std::string_view op) {
-    if (const engine::OpInfo* info = target.type().FindOp(op);
-        info && info->arg == engine::ArgKind::None) {
-        info->invoke(*info, target, {});
-        return;
-    }
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        engine::LogError("{} on '{}' has no operation '{}'; the rocket leaves it alone",
-                         target.type().name, target.gameObject().name(), op);
-    }
-}
-
-void KillDrone(engine::GameObject& root) {
-    if (DroneScript* drone = root.GetComponent<DroneScript>()) drone->DeathAnimation();
+// Every component of `object` that takes a blast; false when none does.
+bool BlastOn(engine::GameObject& object) {
+    bool took = false;
+    for (const auto& c : object.components())
+        if (auto* target = dynamic_cast<IBlastTarget*>(c.get())) {
+            target->OnRocketBlast();
+            took = true;
+        }
+    return took;
 }
 
 }  // namespace
+
+std::span<const std::string_view> RpgMissileHandler::BlastTags() {
+    static const std::array<std::string_view, 4> tags = {"AI", "Drone", "ChoperSoldier", "vehicle"};
+    return tags;
+}
 
 void RpgMissileHandler::Awake() {
     // The tube the rocket starts in is where it goes back to, unless the designer named one.
@@ -177,26 +173,19 @@ void RpgMissileHandler::Blast(engine::Collider& other) {
     engine::GameObject& hit = other.gameObject();
     engine::GameObject& root = hit.transform().root().gameObject();
     if (hit.transform().parent()) {
+        // Any part of a soldier reaches the soldier.
         if (root.CompareTag("AI")) {
-            if (AI_BehaviuorScript* soldier = root.GetComponent<AI_BehaviuorScript>();
-                soldier && soldier->mfLifeTIme > 0.0f)
-                soldier->DeathAnimation();
-            return;
-        }
-        if (hit.CompareTag("Drone")) {
-            KillDrone(root);
+            BlastOn(root);
+        } else if (hit.CompareTag("Drone")) {
+            BlastOn(root);
         } else if (hit.CompareTag("ChoperSoldier")) {
+            // The helicopter itself goes down with its gunner.
             root.SendMessage(engine::MessageId("DeathAnimation"), {},
                              engine::SendMessageOptions::DontRequireReceiver);
         }
         return;
     }
-    if (hit.CompareTag("Drone")) {
-        KillDrone(hit);
-    } else if (hit.CompareTag("vehicle")) {
-        if (JeepMovement_Script* vehicle = hit.GetComponent<JeepMovement_Script>())
-            CallByName(*vehicle, "DestroyingJeep");
-    }
+    if (hit.CompareTag("Drone") || hit.CompareTag("vehicle")) BlastOn(hit);
 }
 
 void RpgMissileHandler::Stow() {

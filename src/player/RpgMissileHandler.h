@@ -3,6 +3,9 @@
 // around it, and goes back into the tube.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Component.h"
@@ -44,6 +47,8 @@ public:
 
     // Whether the rocket is out of the tube.
     bool Detached() const;
+    // The tags the blast acts on ("AI" is a soldier's root, the others are struck colliders).
+    static std::span<const std::string_view> BlastTags();
 
 private:
     void FindColliders();

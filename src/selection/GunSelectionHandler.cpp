@@ -11,8 +11,8 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Transform.h"
 #include "engine/runtime/Tween.h"
-#include "menu/MenuSeams.h"
-#include "mission/AchievmentsHandler.h"
+#include "meta/MenuSeams.h"
+#include "meta/AchievmentsHandler.h"
 #include "mission/InLevelAds.h"
 #include "mission/ScreenSteps.h"
 

@@ -6,7 +6,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Transform.h"
 #include "engine/ui/Button.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 #include "selection/LevelDetails.h"
 #include "state/StaticVariables.h"
 

@@ -63,9 +63,6 @@ std::string_view ToString(ePOPUP_STATE state);
 std::string_view ToString(eLEVEL_GUN_STATE state);
 std::string_view ToString(ePLAYER_STATE state);
 
-// Tells the host (the event log's "popup_state") that the screen state can be watched.
-#define HC_POPUP_STATE_WATCHER 1
-
 // The screen state's storage: reads and compares like the enumeration itself, and tells a
 // watcher of every change (old, new) the moment it is assigned, so the event log sees each
 // change even when several happen in one frame. Assigning the value it already has is no change.

@@ -7,7 +7,7 @@
 #include "ads/ShowRewardedAdButton.h"
 #include "engine/platform/Browser.h"
 #include "engine/scene/SceneLoader.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/HealthPurchaseController.h"
 #include "mission/InGameUIManager.h"
 
 namespace adstest {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ads/AdManager.h"
-#include "ads/AdsTypes.h"
 #include "engine/platform/HouseAdService.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingAdService.h"
@@ -24,8 +23,6 @@ namespace adstest {
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ui::RegisterComponents();
-        RegisterAdsTypes();
         engine::World::Get().Reset();
         engine::Time::Reset();
         engine::Prefs::Install(engine::MakeMemoryPrefStore());

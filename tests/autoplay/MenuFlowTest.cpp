@@ -167,7 +167,6 @@ protected:
         engine::Application::ResetQuit();
         engine::Prefs::Install(engine::MakeMemoryPrefStore());
         StaticVariables::ResetToDefaults();
-        engine::ui::RegisterComponents();
         engine::EventLog::SetObserver([this](const nlohmann::json& e) {
             if (e.value("type", "") == "autoplay" && e.value("action", "") == "press")
                 presses_.push_back(e.value("button", ""));

@@ -68,7 +68,6 @@ protected:
         engine::Prefs::Install(engine::MakeMemoryPrefStore());
         StaticVariables::ResetToDefaults();
         StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Assault;
-        engine::ui::RegisterComponents();
         pilot_ = std::make_unique<PilotSystem>();
         pump_ = std::make_unique<InputPump>();
         ui_ = std::make_unique<engine::ui::UiSystem>();

@@ -10,7 +10,6 @@
 #include "effects/CameraOrbit.h"
 #include "effects/CameraRenderingScript.h"
 #include "effects/EffectMath.h"
-#include "effects/EffectsTypes.h"
 #include "effects/Lightflicker.h"
 #include "effects/MaterialOffsetChange.h"
 #include "effects/ParallaxMenu.h"
@@ -348,7 +347,6 @@ TEST_F(SceneEffectsTest, BackButtonListenerSurvivesSceneChanges) {
 }
 
 TEST_F(SceneEffectsTest, EveryEffectTypeIsFoundByItsSceneName) {
-    RegisterEffectsTypes();
     for (const char* name : {"BlinkEffect", "ButtonClickAnimation", "ButtonHighLightScript", "BGFadeScripts",
                              "UIGlowScripts", "ArrowAnimation", "RotateObject", "Lightflicker",
                              "MaterialOffsetChange", "ParallaxMenu", "CameraOrbit", "CameraLookAtUI",

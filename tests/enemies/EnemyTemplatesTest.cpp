@@ -10,7 +10,6 @@
 
 #include "EnemyCombatFixture.h"
 #include "enemies/AI_PositionDetails.h"
-#include "enemies/EnemyTypes.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
@@ -33,7 +32,6 @@ class EnemyTemplatesTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        RegisterEnemyTypes();
         // The engine components the templates name, kept in this program by name.
         for (const engine::TypeInfo* t :
              {&engine::CapsuleCollider::StaticType(), &engine::SphereCollider::StaticType(),

@@ -13,7 +13,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "menu/DailyBonusScript.h"
-#include "menu/MenuTypes.h"
 #include "state/StaticVariables.h"
 
 namespace menutest {
@@ -59,8 +58,6 @@ void FakeAds::ShowRewardedVideo(int rewardKey, std::string_view adType) {
 }
 
 void MenuTest::SetUp() {
-    engine::ui::RegisterComponents();
-    RegisterMenuTypes();
     engine::World::Get().Reset();
     engine::Time::Reset();
     engine::Prefs::Install(engine::MakeMemoryPrefStore());

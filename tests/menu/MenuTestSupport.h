@@ -13,11 +13,11 @@
 #include "engine/ui/Ui.h"
 #include "menu/MenuHandler.h"
 #include "menu/MenuPageAnimationHandler.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 #include "menu/PopUpAnimation.h"
 #include "menu/SettingsPageHandler.h"
 #include "menu/ShopHandler.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/HealthPurchaseController.h"
 #include "mission/InLevelAds.h"
 
 namespace menutest {

@@ -10,11 +10,11 @@
 #include "MetaTestSupport.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentDir.h"
-#include "mission/AchievementData.h"
-#include "mission/AchievementUIHandler.h"
-#include "mission/AchievmentsHandler.h"
-#include "mission/TopBarScript.h"
-#include "mission/UpdateCoinCount.h"
+#include "meta/AchievementData.h"
+#include "meta/AchievementUIHandler.h"
+#include "meta/AchievmentsHandler.h"
+#include "meta/TopBarScript.h"
+#include "meta/UpdateCoinCount.h"
 #include "state/StaticVariables.h"
 
 namespace metatest {

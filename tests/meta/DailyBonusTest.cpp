@@ -6,7 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "menu/DailyBonusScript.h"
 #include "menu/DailyBonusUIHandler.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/HealthPurchaseController.h"
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
 

@@ -4,8 +4,8 @@
 
 #include "MetaTestSupport.h"
 #include "engine/prefs/Prefs.h"
-#include "mission/AchievmentsHandler.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/AchievmentsHandler.h"
+#include "meta/HealthPurchaseController.h"
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
 

@@ -12,9 +12,8 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "menu/DailyBonusScript.h"
-#include "menu/MenuTypes.h"
-#include "mission/AchievmentsHandler.h"
-#include "mission/HealthPurchaseController.h"
+#include "meta/AchievmentsHandler.h"
+#include "meta/HealthPurchaseController.h"
 #include "state/StaticVariables.h"
 
 namespace metatest {
@@ -67,8 +66,6 @@ void MetaTest::SetUp() {
     if (const char* tz = std::getenv("TZ")) g_savedTz = tz;
     setenv("TZ", kZone, 1);
     tzset();
-    engine::ui::RegisterComponents();
-    RegisterMenuTypes();
     engine::World::Get().Reset();
     engine::Time::Reset();
     engine::Prefs::Install(engine::MakeMemoryPrefStore());

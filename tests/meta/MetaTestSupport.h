@@ -12,7 +12,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/WallClock.h"
 #include "engine/ui/Ui.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 
 namespace metatest {
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "enemies/EnemyTypes.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/EventLog.h"
 #include "engine/runtime/Log.h"
@@ -14,8 +13,6 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
-#include "mission/MissionTypes.h"
-#include "player/PlayerTypes.h"
 #include "state/StaticVariables.h"
 
 namespace missiontest {
@@ -63,9 +60,6 @@ engine::Routine TestFriend::MoveToNextPosition(float delay) {
 namespace {
 // The arena's scene and templates name these types: keep them in the test program.
 void KeepArenaTypes() {
-    RegisterMissionTypes();
-    RegisterEnemyTypes();
-    RegisterPlayerTypes();
     for (const engine::TypeInfo* t :
          {&TestMortal::StaticType(), &TestNav::StaticType(), &TestFriend::StaticType()})
         (void)t;

@@ -28,7 +28,6 @@ class ScreensTemplateTest : public MissionTest {
 protected:
     void SetUp() override {
         MissionTest::SetUp();
-        engine::ui::RegisterComponents();
         // The screens and star records of the real content, beside the fixtures' scenes.
         namespace fs = std::filesystem;
         // Its own folder per process: ctest runs the cases of this file side by side.

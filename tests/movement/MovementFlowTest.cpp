@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPhysicsGeometry.h"
@@ -24,11 +23,9 @@
 #include "engine/scene/Templates.h"
 #include "mission/LevelData.h"
 #include "mission/LevelManager.h"
-#include "mission/MissionTypes.h"
 #include "player/CoverScript.h"
 #include "player/PlayerBehaviour.h"
 #include "player/PlayerNavmeshController.h"
-#include "player/PlayerTypes.h"
 #include "state/StaticVariables.h"
 
 namespace {
@@ -42,9 +39,6 @@ float Flat(const engine::Vec3& a, const engine::Vec3& b) {
 class MovementFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterMissionTypes();
-        RegisterEnemyTypes();
-        RegisterPlayerTypes();
         engine::NavMeshPhysicsGeometry::Install();
         engine::World::Get().Reset();
         engine::Time::Reset();

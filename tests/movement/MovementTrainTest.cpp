@@ -34,7 +34,7 @@ TEST(MovementTrainTest, TheRiderTakesCoverAtOnceWithoutAnAgent) {
     level->mLevelState = eLEVEL_GUN_STATE::TrainAssault;
     // Only its kind is wanted here, not a layout to run.
     level->setEnabled(false);
-    LevelManager::Instance = level;
+    ILevelQueries::Provide(level);
 
     engine::GameObject& rider = scene.CreateObject("Player");
     rider.setTag("Player");

@@ -87,7 +87,8 @@ TEST_F(CameraHudTest, TheCrosshairShowsWhileAimingAndTurnsRedOverATarget) {
 
 TEST_F(CameraHudTest, UntaggedSceneryTakesBulletHolesFromTheRing) {
     auto* hud = player_->AddComponent<HUDBehaviour>();
-    errors_.clear();  // no decal template in this fixture: the ring is filled by hand
+    // A ring of two, filled by hand, so the wrap shows after three rounds.
+    hud->bulletHoles.clear();
     engine::Scene& scene = engine::World::Get().ActiveScene();
     for (int i = 0; i < 2; ++i) {
         engine::GameObject& hole = scene.CreateObject("Hole" + std::to_string(i));
@@ -127,28 +128,17 @@ TEST_F(CameraHudTest, AimingWithTheRightShoulderBlockedMovesTheCameraLeft) {
     EXPECT_NEAR(Cam().transform().localPosition().x, -0.6f, 0.02f);
 }
 
-class StarProbe : public engine::Component {
-    HC_COMPONENT(StarProbe, engine::Component)
-public:
-    int shots = 0;
-    void OnBulletReduce() { ++shots; }
-};
-HC_DEFINE_COMPONENT(StarProbe) {
-    t.op("OnBulletReduce", &StarProbe::OnBulletReduce);
-}
-
 TEST_F(CameraHudTest, EveryRoundFiredIsCountedForTheStars) {
     engine::GameObject& stars = engine::World::Get().ActiveScene().CreateObject("Stars");
-    stars.AddComponent<StarRewardsManager>();
-    auto* probe = stars.AddComponent<StarProbe>();
+    auto* tracker = stars.AddComponent<StarRewardsManager>();
     Frames(1);
     HoldFire(true);
     StaticVariables::sv_CoverToFireAnimComplete = true;
     Seconds(0.5f);
     HoldFire(false);
     Seconds(0.2f);
-    EXPECT_EQ(probe->shots, 35 - rifle_->currentAmmo);
-    EXPECT_GE(probe->shots, 4);
+    EXPECT_EQ(tracker->iBulletShootCount, 35 - rifle_->currentAmmo);
+    EXPECT_GE(tracker->iBulletShootCount, 4);
 }
 
 }  // namespace

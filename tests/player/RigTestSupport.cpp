@@ -12,9 +12,6 @@
 #include "engine/runtime/World.h"
 #include "mission/GamePlayManager.h"
 #include "mission/InGameUIManager.h"
-#include "mission/MissionTypes.h"
-#include "player/PlayerTypes.h"
-#include "player/PlayerWeaponTypes.h"
 #include "state/StaticVariables.h"
 
 namespace rigtest {
@@ -36,9 +33,6 @@ void HudProbe::SlideTopCinematicIn() {
 }
 
 void RigTest::SetUp() {
-    RegisterMissionTypes();
-    RegisterPlayerTypes();
-    RegisterPlayerWeaponTypes();
     engine::World::Get().Reset();
     engine::Time::Reset();
     engine::Random::InitState(11);

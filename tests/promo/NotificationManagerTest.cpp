@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-#include "ads/AdsTypes.h"
 #include "ads/NotificationManager.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -20,7 +19,6 @@ using TimePoint = engine::WallClock::TimePoint;
 class NotificationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterAdsTypes();
         engine::World::Get().Reset();
         engine::Prefs::Install(engine::MakeMemoryPrefStore());
         engine::Platform::InstallHeadless();

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsTypes.h"
 #include "ads/PromoApp.h"
 #include "ads/XMLMenu.h"
 #include "engine/platform/Platform.h"
@@ -35,8 +34,6 @@ constexpr const char* kTwoApps = R"(<?xml version="1.0"?>
 class PromoPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::ui::RegisterComponents();
-        RegisterAdsTypes();
         engine::World::Get().Reset();
         engine::SceneManager::Reset();
         engine::Time::Reset();

@@ -6,7 +6,7 @@
 #include "SelectionTestSupport.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Transform.h"
-#include "mission/AchievmentsHandler.h"
+#include "meta/AchievmentsHandler.h"
 #include "selection/GunSelectionHandler.h"
 #include "state/StaticVariables.h"
 

@@ -4,7 +4,6 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "selection/SelectionTypes.h"
 #include "state/StaticVariables.h"
 
 namespace seltest {
@@ -16,8 +15,6 @@ HC_DEFINE_COMPONENT(BlinkProbe) {
 }
 
 void SelectionTest::SetUp() {
-    engine::ui::RegisterComponents();
-    RegisterSelectionTypes();
     engine::World::Get().Reset();
     engine::Time::Reset();
     engine::Prefs::Install(engine::MakeMemoryPrefStore());

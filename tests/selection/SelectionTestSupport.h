@@ -10,7 +10,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Ui.h"
-#include "menu/MenuSeams.h"
+#include "meta/MenuSeams.h"
 #include "mission/InLevelAds.h"
 
 namespace seltest {

@@ -12,7 +12,6 @@
 #include "player/ProjectileBase.h"
 #include "player/RpgIKHandler.h"
 #include "player/RpgMissileHandler.h"
-#include "player/SniperRpgTypes.h"
 #include "state/StaticVariables.h"
 
 namespace rigtest {
@@ -60,7 +59,6 @@ class RocketTest : public RigTest {
 protected:
     void SetUp() override {
         RigTest::SetUp();
-        RegisterSniperRpgTypes();
         StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::RPG;
         BuildPlayer(5);
         BuildManagers();

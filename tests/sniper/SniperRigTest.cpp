@@ -10,7 +10,6 @@
 #include "player/HUDBehaviour.h"
 #include "player/HeavyRig.h"
 #include "player/SniperIKHandler.h"
-#include "player/SniperRpgTypes.h"
 #include "player/WeaponManager.h"
 #include "state/StaticVariables.h"
 
@@ -36,7 +35,6 @@ class SniperRigTest : public RigTest {
 protected:
     void SetUp() override {
         RigTest::SetUp();
-        RegisterSniperRpgTypes();
         StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Sniper;
         StaticVariables::i_Sniper_ClipSize = 2;
     }

@@ -52,7 +52,6 @@ protected:
         for (int i = 0; i < 60; ++i) mission += std::string(i ? "," : "") + R"({"name": "Crate)" + std::to_string(i) + R"("})";
         Write("scenes/Mission.json", mission + "]}");
 
-        engine::ui::RegisterComponents();
         engine::World::Get().Reset();
         engine::Time::Reset();
         engine::SceneManager::Reset();

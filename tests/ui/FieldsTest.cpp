@@ -33,7 +33,6 @@ bool LoadField(Component& c, const char* field, const Json& value, FakeLoad& ctx
 }
 
 TEST_F(UiTest, EveryTypeIsRegisteredWithItsDesignerFields) {
-    RegisterComponents();
     const std::pair<const char*, std::vector<const char*>> types[] = {
         {"Canvas",
          {"renderMode", "referenceResolution", "matchWidthOrHeight", "sortingOrder", "worldScale"}},

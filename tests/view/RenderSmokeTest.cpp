@@ -76,7 +76,6 @@ protected:
         window_->MakeCurrent();
         World::Get().Reset();
         Time::Reset();
-        ui::RegisterComponents();
         (void)Animator::StaticType();
         (void)ParticleSystem::StaticType();
         ui_ = std::make_unique<ui::UiSystem>();

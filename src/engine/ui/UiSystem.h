@@ -169,8 +169,4 @@ std::string ReadText(std::string_view objectName);
 void SetScreenStateSource(std::function<std::string()> source);
 std::string CurrentScreenState();
 
-// Makes sure every screen-layer component type is registered (scene files
-// name them); call once from code that loads scenes.
-void RegisterComponents();
-
 }  // namespace engine::ui

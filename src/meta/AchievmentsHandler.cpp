@@ -1,8 +1,9 @@
 // The achievements' conditions, in list order, and the check that marks them reached.
-#include "mission/AchievmentsHandler.h"
+#include "meta/AchievmentsHandler.h"
 
 #include "engine/prefs/Prefs.h"
-#include "mission/TopBarScript.h"
+#include "meta/TopBarScript.h"
+#include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
 
 using Goal = AchievmentsHandler::Goal;
@@ -38,6 +39,22 @@ const std::array<AchievmentsHandler::Condition, 25> AchievmentsHandler::kConditi
 HC_DEFINE_COMPONENT(AchievmentsHandler) {
     t.op("CheckForAchievements", &AchievmentsHandler::CheckForAchievements);
 }
+
+namespace {
+
+// Every enemy death counts towards the kill achievements wherever the mission is played; the
+// achievements are checked at once only where the achievements page lives.
+bool CountKill(const MissionEventData& e) {
+    if (e.event != MissionEvent::EnemyDied) return false;
+    engine::Prefs::SetInt(AchievmentsHandler::str_Kill,
+                          engine::Prefs::GetInt(AchievmentsHandler::str_Kill) + 1);
+    if (AchievmentsHandler* achievements = AchievmentsHandler::Instance.Get())
+        achievements->CheckForAchievements();
+    return true;
+}
+[[maybe_unused]] const bool kCountsKills = mission_events::AddStaticListener(&CountKill);
+
+}  // namespace
 
 void AchievmentsHandler::Awake() {
     Instance = this;

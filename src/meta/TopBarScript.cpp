@@ -1,6 +1,6 @@
 // The top bar reads everything from the store each time, so it always shows what another
 // screen just wrote.
-#include "mission/TopBarScript.h"
+#include "meta/TopBarScript.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Reading the achievements' designer file strictly: a broken file is refused whole, with the
 // file and the JSON path in the message, so a typo never shows up as a wrong reward.
-#include "mission/AchievementData.h"
+#include "meta/AchievementData.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

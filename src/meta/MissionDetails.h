@@ -6,7 +6,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "mission/AchievementData.h"
+#include "meta/AchievementData.h"
 
 class MissionDetails : public engine::Component {
     HC_COMPONENT(MissionDetails, engine::Component)

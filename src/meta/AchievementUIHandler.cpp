@@ -1,11 +1,11 @@
 // Claims are paid only for a reached, unclaimed achievement, and the state is written before
 // the reward: a second press (or a press on a stale row) can never pay twice.
-#include "mission/AchievementUIHandler.h"
+#include "meta/AchievementUIHandler.h"
 
 #include "audio/SoundsHandler.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/ContentDir.h"
-#include "mission/TopBarScript.h"
+#include "meta/TopBarScript.h"
 #include "state/StaticVariables.h"
 
 HC_DEFINE_COMPONENT(AchievementUIHandler) {

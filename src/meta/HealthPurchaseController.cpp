@@ -1,6 +1,6 @@
 // Lives and their refill timer. The due time of the next life lives in the store, so a
 // refill keeps counting while the game is closed and is caught up when the menu loads.
-#include "mission/HealthPurchaseController.h"
+#include "meta/HealthPurchaseController.h"
 
 #include <fmt/format.h>
 
@@ -9,8 +9,8 @@
 #include "audio/SoundsHandler.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Log.h"
-#include "menu/MenuSeams.h"
-#include "mission/AchievmentsHandler.h"
+#include "meta/MenuSeams.h"
+#include "meta/AchievmentsHandler.h"
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
 

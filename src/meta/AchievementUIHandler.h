@@ -7,8 +7,8 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
-#include "mission/AchievementData.h"
-#include "mission/MissionDetails.h"
+#include "meta/AchievementData.h"
+#include "meta/MissionDetails.h"
 
 class AchievementUIHandler : public engine::Component {
     HC_COMPONENT(AchievementUIHandler, engine::Component)

@@ -1,4 +1,4 @@
-#include "mission/MissionDetails.h"
+#include "meta/MissionDetails.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "mission/UpdateCoinCount.h"
+#include "meta/UpdateCoinCount.h"
 
 #include <string>
 

@@ -1,5 +1,0 @@
-// Keeps the menu's meta-game components registered in programs that load them from scene
-// data only (the menu scene).
-#pragma once
-
-void RegisterMenuTypes();

@@ -1,5 +1,0 @@
-// Keeps every component type of this folder in the program, so scene files can name them.
-#pragma once
-
-// See RegisterMissionTypes: the same reason, for the player's components.
-void RegisterPlayerTypes();
