@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "InputPump.h"
 #include "autoplay/Autoplay.h"
 #include "enemies/AI_managerScripts.h"
 #include "engine/input/Input.h"
@@ -37,12 +38,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class InputPump : public engine::WorldSystem {
-public:
-    InputPump() { engine::World::Get().AddSystem(this); }
-    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
-    void OnInput() override { engine::Input::BeginFrame(); }
-};
+using hc_test::InputPump;
 
 // The headless host around mission 1: store, adverts on game time, input, the screen layer,
 // optionally the view with the null renderer; the mission selected as the gun page leaves it.

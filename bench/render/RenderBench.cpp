@@ -8,7 +8,7 @@
 
 #include <epoxy/gl.h>
 
-#include "engine/render/DemoScene.h"
+#include "engine/render/demo/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 

@@ -92,6 +92,7 @@ int RunFrames(const Options& o, Frontend& frontend) {
 // that starts at or after its time.
 class ScheduledPresses : public engine::WorldSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::ScheduledPresses; }
     explicit ScheduledPresses(std::vector<ScheduledPress> presses) : presses_(std::move(presses)) {
         std::stable_sort(presses_.begin(), presses_.end(),
                          [](const ScheduledPress& a, const ScheduledPress& b) { return a.seconds < b.seconds; });

@@ -32,6 +32,7 @@ constexpr int kHeadlessDrawInterval = 10;
 // Applies the events that arrived since the last frame, at the frame's input phase.
 class InputPump : public engine::WorldSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::InputPump; }
     InputPump() { engine::World::Get().AddSystem(this); }
     ~InputPump() override { engine::World::Get().RemoveSystem(this); }
     void OnInput() override { engine::Input::BeginFrame(); }

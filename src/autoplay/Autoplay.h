@@ -34,6 +34,7 @@ struct AutoplayOptions {
 
 class Autoplay : public engine::WorldSystem {
 public:
+    engine::SystemOrder order() const override { return engine::SystemOrder::Autoplay; }
     // Adds itself to the world. Add it before the input pump, so the touches it queues are
     // applied in the same frame's input phase.
     explicit Autoplay(AutoplayOptions options);

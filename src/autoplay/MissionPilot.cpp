@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "autoplay/AimMath.h"
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
+#include "enemies/EnemyKinds.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Math.h"
@@ -24,16 +27,37 @@ namespace autoplay {
 
 namespace {
 
+// The tags of a target's body: the hit tags of every kind the bot fights (a head is found
+// below the body), each once.
+const std::vector<std::string>& BodyTags() {
+    static const std::vector<std::string> tags = [] {
+        std::vector<std::string> out;
+        for (const EnemyKind& kind : EnemyKinds()) {
+            if (!kind.isTarget) continue;
+            for (std::string_view tag : kind.hitTags)
+                if (std::find(out.begin(), out.end(), tag) == out.end()) out.emplace_back(tag);
+        }
+        return out;
+    }();
+    return tags;
+}
+
 bool HasEnemyTag(const engine::GameObject& go) {
-    for (const char* tag : kEnemyTags)
-        if (go.tag() == tag) return true;
+    const std::vector<std::string>& tags = BodyTags();
+    return std::find(tags.begin(), tags.end(), go.tag()) != tags.end();
+}
+
+bool IsHeadTag(std::string_view tag) {
+    for (const EnemyKind& kind : EnemyKinds())
+        for (std::string_view head : kind.headTags)
+            if (tag == head) return true;
     return false;
 }
 
 engine::GameObject* FindHead(engine::GameObject& root) {
     for (engine::GameObject* child : root.transform().children()) {
         if (!child->activeInHierarchy()) continue;
-        if (child->tag() == "HeadShot" || child->tag() == "JeepAIHead") return child;
+        if (IsHeadTag(child->tag())) return child;
         if (engine::GameObject* deeper = FindHead(*child)) return deeper;
     }
     return nullptr;
@@ -68,7 +92,7 @@ bool IsLivingEnemy(const engine::GameObject& root) {
 
 engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
     for (engine::Transform* t = struck ? &struck->transform() : nullptr; t; t = t->parent())
-        if (HasEnemyTag(t->gameObject()) && t->gameObject().tag() != "HeadShot") return &t->gameObject();
+        if (HasEnemyTag(t->gameObject())) return &t->gameObject();
     return nullptr;
 }
 
@@ -86,7 +110,7 @@ void MissionPilot::Collect(const PlayerBehaviour& player, engine::Vec3 eye) {
     const engine::GameObject* cam = player.cam.Get();
     const CameraLimits limits = player_links::CurrentCameraLimits();
     const bool limited = limits.yMinimum != 0 || limits.yMaximum != 0;
-    for (const char* tag : kEnemyTags) {
+    for (const std::string& tag : BodyTags()) {
         for (engine::GameObject* root : engine::GameObject::FindGameObjectsWithTag(tag)) {
             if (!IsLivingEnemy(*root)) continue;
             Candidate c;

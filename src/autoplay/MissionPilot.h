@@ -19,10 +19,6 @@ class PlayerBehaviour;
 
 namespace autoplay {
 
-// Tags of the things the player's weapon hurts and the bot aims at.
-inline constexpr const char* kEnemyTags[] = {"AI", "Drone", "JeepSoldier", "ChoperSoldier",
-                                             "MinigunBoss", "RobotBody", "Boss"};
-
 struct PilotSettings {
     // Fastest finger travel. [Units: screen pixels per second]
     float maxDragSpeed = 2400.0f;

@@ -2,7 +2,9 @@
 // component with its factory operation, its template and the level manager's field for it.
 #include "enemies/EnemyKinds.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "enemies/AI_CivilianScript.h"
 #include "enemies/AI_managerScripts.h"
@@ -24,8 +26,8 @@ constexpr std::string_view kRobot[] = {"RobotGun", "RobotBody"};
 constexpr std::string_view kHumanBoss[] = {"MinigunBoss"};
 constexpr std::string_view kBossHelicopter[] = {"ChopperGun"};
 constexpr std::string_view kHelicopter[] = {"ChoperSoldier"};
-constexpr std::string_view kVehicle[] = {"vehicle"};
-constexpr std::string_view kGunnerJeep[] = {"JeepSoldier", "vehicle"};
+// Vehicles ignore bullets (only a rocket's blast destroys them); a jeep is hurt through its gunner.
+constexpr std::string_view kGunnerJeep[] = {"JeepSoldier"};
 constexpr std::string_view kGunnerHead[] = {"JeepAIHead"};
 constexpr std::string_view kEscortedTarget[] = {"AI", "Boss"};
 constexpr std::string_view kCivilian[] = {"Civilians"};
@@ -89,7 +91,7 @@ constexpr std::array<EnemyKind, 14> kKinds = {{
      true, "obj_AIHelicopter", kHelicopter, {}},
     {e_AI_TYPE::AI_Truck, "AI_Truck",
      [](F& f, const R& r) { return f.CreateTruck(r.tmpl, r.at, r.to, r.delay); }, true,
-     "obj_AITruck", kVehicle, {}},
+     "obj_AITruck", {}, {}},
     {e_AI_TYPE::AI_BodyGuard, "AI_BodyGuard",
      [](F& f, const R& r) {
          return f.CreateAIBodyGuard(r.tmpl, r.at, r.to, r.delay, r.level, r.escortTemplate);
@@ -99,7 +101,7 @@ constexpr std::array<EnemyKind, 14> kKinds = {{
      {}, false},
     {e_AI_TYPE::AI_Jeep_Normal, "AI_Jeep_Normal",
      [](F& f, const R& r) { return f.CreateJeep(r.tmpl, r.at, r.to, r.delay); }, true,
-     "obj_AIJeep", kVehicle, {}},
+     "obj_AIJeep", {}, {}},
     {e_AI_TYPE::AI_Jeep_WithPlayerShoot, "AI_Jeep_WithPlayerShoot",
      [](F& f, const R& r) { return f.CreateJeepMoveShoot(r.tmpl, r.at, r.to, r.delay, r.level); },
      true, "obj_AIJeepWithShoot", kGunnerJeep, kGunnerHead},
@@ -125,4 +127,20 @@ const EnemyKind* FindEnemyKind(e_AI_TYPE type) {
     const auto i = static_cast<std::int64_t>(type);
     if (i < 0 || i >= static_cast<std::int64_t>(kKinds.size())) return nullptr;
     return &kKinds[static_cast<size_t>(i)];
+}
+
+std::span<const std::string_view> TargetTags() {
+    static const std::vector<std::string_view> tags = [] {
+        std::vector<std::string_view> out;
+        const auto add = [&out](std::string_view tag) {
+            if (std::find(out.begin(), out.end(), tag) == out.end()) out.push_back(tag);
+        };
+        for (const EnemyKind& k : kKinds) {
+            if (!k.isTarget) continue;
+            for (std::string_view t : k.hitTags) add(t);
+            for (std::string_view t : k.headTags) add(t);
+        }
+        return out;
+    }();
+    return tags;
 }

@@ -40,7 +40,8 @@ struct EnemyKind {
     bool holdsWave = false;
     // The level manager's designer field that holds this kind's template.
     std::string_view templateField;
-    // Collider tags the player's rounds find it by, and the tags of a one-shot kill.
+    // Collider tags the player's rounds hurt it through, and the tags of a one-shot kill. A
+    // vehicle has none: only a rocket's blast destroys it.
     std::span<const std::string_view> hitTags;
     std::span<const std::string_view> headTags;
     // The bot aims at it (civilians carry hit tags but are never a target).
@@ -51,3 +52,6 @@ struct EnemyKind {
 std::span<const EnemyKind> EnemyKinds();
 // The row of `type`; null for a number outside the enumeration (bad data).
 const EnemyKind* FindEnemyKind(e_AI_TYPE type);
+// Every tag the player's rounds hurt a target kind through (hit and head tags, civilians left
+// out), each once: what the crosshair and the bot look for.
+std::span<const std::string_view> TargetTags();

@@ -16,6 +16,7 @@
 #include "mission/LevelManager.h"
 #include "mission/ScreenSteps.h"
 #include "mission/StarRewardsManager.h"
+#include "state/RigKinds.h"
 #include "state/StaticVariables.h"
 
 namespace {
@@ -195,8 +196,8 @@ engine::Routine LevelCompletedAnimationHandler::StarRoutine() {
 }
 
 engine::Routine LevelCompletedAnimationHandler::EntryRoutine(float delayTime) {
-    const eLEVEL_GUN_STATE kind = LayoutKind();
-    const bool hasBonus = kind == eLEVEL_GUN_STATE::Stealth || kind == eLEVEL_GUN_STATE::RPG;
+    const RigKind& rig = FindRigKind(LayoutKind());
+    const bool hasBonus = !rig.bonusLabel.empty();
 
     // 0: settle, then everything starts hidden.
     SetMissionText();
@@ -253,19 +254,14 @@ engine::Routine LevelCompletedAnimationHandler::EntryRoutine(float delayTime) {
     co_await engine::WaitForSeconds(0.15f);
 
     // 13, 14: the bonus row by kind.
-    if (kind == eLEVEL_GUN_STATE::Stealth) {
-        i_BonusValue = engine::Random::Range(250, 700);
-        SV::_iRewardsInLevel += i_BonusValue;
-    } else if (kind == eLEVEL_GUN_STATE::RPG) {
-        i_BonusValue = engine::Random::Range(500, 1500);
+    if (hasBonus) {
+        i_BonusValue = engine::Random::Range(rig.completeBonusMin, rig.completeBonusMax);
         SV::_iRewardsInLevel += i_BonusValue;
     } else {
         i_BonusValue = SV::_iHeadShotsCount;
     }
     if (engine::ui::Text* label = txt_HeadShotLabel.Get())
-        label->text = kind == eLEVEL_GUN_STATE::Stealth ? "Stealth Rewards :"
-                      : kind == eLEVEL_GUN_STATE::RPG   ? "RPG Rewards :"
-                                                        : "Head Shots :";
+        label->text = hasBonus ? std::string(rig.bonusLabel) : "Head Shots :";
     ScaleIn(obj_HeadShotRow.Get(), 0.3f, 0.25f, Ease::EaseOutBack);
     Fade(obj_HeadShotRow.Get(), 0.0f, 1.0f, 0.45f);
     co_await engine::WaitForSeconds(0.25f);

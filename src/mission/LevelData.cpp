@@ -19,6 +19,7 @@
 #include "mission/LevelManager.h"
 #include "player/PlayerNavmeshController.h"
 #include "player/StealthNavmeshController.h"
+#include "state/RigKinds.h"
 
 namespace {
 
@@ -66,44 +67,30 @@ void LevelData::Start() {
     if (level) level->mLevelState = mLevelPlayer;
     InGameUIManager* hud = InGameUIManager::Instance.Get();
 
-    int rig = -1;
-    switch (mLevelPlayer) {
-        case eLEVEL_GUN_STATE::Stealth:
-            rig = LevelManager::kStealthRig;
+    const RigKind& rigKind = FindRigKind(mLevelPlayer);
+    if (hud) hud->SetPlayerProgressBar(rigKind.portrait);
+    switch (rigKind.playStart) {
+        case RigPlayStart::AtOnce:
             OnStealthModeMovePoints();
             StaticVariables::mPopUpState = ePOPUP_STATE::InGame;
-            if (hud) {
-                hud->SetPlayerProgressBar(true);
-                hud->CheckforShowInstructions();
-            }
+            if (hud) hud->CheckforShowInstructions();
             break;
-        case eLEVEL_GUN_STATE::Assault:
-            // Play starts when the player first takes cover, not here.
-            rig = LevelManager::kAssaultRig;
-            if (hud) hud->SetPlayerProgressBar(true);
-            break;
-        case eLEVEL_GUN_STATE::Sniper:
-        case eLEVEL_GUN_STATE::RPG:
+        case RigPlayStart::AtFirstCover:
+            break;  // play starts when the player first takes cover, not here
+        case RigPlayStart::Cinematic:
             // A protect mission opens on its cinematic camera, which starts play itself.
             if (hud && !mb_IsTargetOnlyProtectPlayer) hud->SlideTopCinematicOut();
-            if (hud) hud->SetPlayerProgressBar(false);
-            rig = mLevelPlayer == eLEVEL_GUN_STATE::Sniper ? LevelManager::kSniperRig
-                                                           : LevelManager::kRPGRig;
             break;
-        case eLEVEL_GUN_STATE::TrainAssault:
-            if (hud) {
-                hud->SetPlayerProgressBar(true);
-                hud->SlideTopCinematicOut();
-            }
+        case RigPlayStart::ByTrain:
+            if (hud) hud->SlideTopCinematicOut();
             if (TrainMovement_Script* train = TrainMovement_Script::Instance.Get()) {
                 train->EnablePlayer();
             } else {
                 engine::LogError("layout '{}': a train mission without a running train", name());
             }
             break;
-        default:
-            break;
     }
+    const int rig = rigKind.templateSlot;
 
     const LevelPointData* first = levelPtData.empty() ? nullptr : &levelPtData.front();
     if (rig >= 0 && level && first) {
@@ -139,13 +126,14 @@ void LevelData::MoveCharacterToNextPoint() {
     if (LevelManager* level = LevelManager::Instance.Get()) level->SetCameraLimits(*point);
     GameObject* player = obj_player.Get();
 
-    switch (mLevelPlayer) {
-        case eLEVEL_GUN_STATE::Stealth:
+    const RigKind& rigKind = FindRigKind(mLevelPlayer);
+    switch (rigKind.pointMove) {
+        case RigPointMove::StealthRoute:
             if (auto* stealth = player ? player->GetComponent<StealthNavmeshController>() : nullptr)
                 stealth->_firstPosition = point->obj_CharacterShootPoint;
             CreatStealthAIObjects();
             return;  // stealth layouts have no waves
-        case eLEVEL_GUN_STATE::Assault:
+        case RigPointMove::RunsToCover:
             if (auto* nav = player ? player->GetComponent<PlayerNavmeshController>() : nullptr) {
                 nav->_targetPosi = point->obj_CharacterShootPoint;
                 if (mi_CharacterPoint == 0) {
@@ -155,24 +143,16 @@ void LevelData::MoveCharacterToNextPoint() {
                     StartCoroutine(nav->MoveToNextPosition(0.0f));
                 }
             }
-            mi_AIToCreateBasedOnOrder = 1;
-            CreateAIObjects();
-            return;
-        case eLEVEL_GUN_STATE::RPG:
-        case eLEVEL_GUN_STATE::TrainAssault:
-            mi_AIToCreateBasedOnOrder = 1;
-            CreateAIObjects();
-            return;
-        case eLEVEL_GUN_STATE::Sniper:
-            mi_AIToCreateBasedOnOrder = 1;
-            if (mb_IsTargetOnlyProtectPlayer) {
-                CreatStealthAIObjects();  // protect missions have no waves either
-            } else {
-                CreateAIObjects();
-            }
-            return;
-        default:
-            return;
+            break;
+        case RigPointMove::StaysPut:
+            break;
+    }
+    mi_AIToCreateBasedOnOrder = 1;
+    // A sniper protecting the friend has no waves: the guards come once, not the factory's.
+    if (mb_IsTargetOnlyProtectPlayer && rigKind.protectBringsGuards) {
+        CreatStealthAIObjects();
+    } else {
+        CreateAIObjects();
     }
 }
 

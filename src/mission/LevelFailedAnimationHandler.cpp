@@ -8,6 +8,7 @@
 #include "mission/GameTimerHandler.h"
 #include "mission/LevelManager.h"
 #include "mission/ScreenSteps.h"
+#include "state/RigKinds.h"
 #include "state/StaticVariables.h"
 
 namespace {
@@ -52,7 +53,8 @@ void LevelFailedAnimationHandler::OnEntryAnimation(float delayTime) {
 }
 
 int LevelFailedAnimationHandler::ConsolationCoins(eLEVEL_GUN_STATE kind, int scored, int bonus) {
-    if (kind == eLEVEL_GUN_STATE::Stealth || kind == eLEVEL_GUN_STATE::RPG) return scored + bonus;
+    // Kinds with a bonus row keep their whole score; the others half of it.
+    if (!FindRigKind(kind).bonusLabel.empty()) return scored + bonus;
     return scored / 2;
 }
 
@@ -99,19 +101,13 @@ engine::Routine LevelFailedAnimationHandler::EntryRoutine(float delayTime) {
     co_await engine::WaitForSeconds(0.15f);
 
     // 7, 8: the bonus row by kind; the amount to pay is settled here.
-    int bonus = 0;
-    if (kind == eLEVEL_GUN_STATE::Stealth) {
-        bonus = engine::Random::Range(100, 300);
-    } else if (kind == eLEVEL_GUN_STATE::RPG) {
-        bonus = engine::Random::Range(150, 500);
-    }
+    const RigKind& rig = FindRigKind(kind);
+    const bool hasBonus = !rig.bonusLabel.empty();
+    const int bonus = hasBonus ? engine::Random::Range(rig.failBonusMin, rig.failBonusMax) : 0;
     if (!isRewardsPaid) SV::_iRewardsInLevel = ConsolationCoins(kind, SV::_iRewardsInLevel, bonus);
-    const bool hasBonus = kind == eLEVEL_GUN_STATE::Stealth || kind == eLEVEL_GUN_STATE::RPG;
     i_BonusValue = hasBonus ? bonus : SV::_iHeadShotsCount;
     if (engine::ui::Text* label = txt_HeadShotLabel.Get())
-        label->text = kind == eLEVEL_GUN_STATE::Stealth ? "Stealth Rewards :"
-                      : kind == eLEVEL_GUN_STATE::RPG   ? "RPG Rewards :"
-                                                        : "Head Shots :";
+        label->text = hasBonus ? std::string(rig.bonusLabel) : "Head Shots :";
     ScaleIn(obj_HeadShotRow.Get(), 0.3f, 0.25f, Ease::EaseOutBack);
     Fade(obj_HeadShotRow.Get(), 0.0f, 1.0f, 0.45f);
     co_await engine::WaitForSeconds(0.25f);

@@ -15,6 +15,7 @@
 #include "player/PlayerLinks.h"
 #include "player/PlayerMath.h"
 #include "player/WeaponBase.h"
+#include "state/RigKinds.h"
 #include "state/StaticVariables.h"
 
 HC_DEFINE_COMPONENT(CameraBehaviour) {
@@ -72,9 +73,9 @@ void CameraBehaviour::LateUpdate() {
     engine::GameObject* cam = Cam();
 
     if (screen == ePOPUP_STATE::CameraMode) {
-        if ((kind == eLEVEL_GUN_STATE::Assault || kind == eLEVEL_GUN_STATE::Stealth) && yaw) {
+        const float down = FindRigKind(kind).deathCameraPitch;
+        if (down > 0.0f && yaw) {
             camAngleX += 0.45f;
-            const float down = kind == eLEVEL_GUN_STATE::Assault ? 60.0f : 30.0f;
             yaw->transform().setLocalRotation(
                 player_math::SlerpClamped(yaw->transform().localRotation(),
                                           engine::math::Euler(down, camAngleX, 0.0f), 2.0f * dt));
@@ -88,7 +89,7 @@ void CameraBehaviour::LateUpdate() {
     const float xAxis = input ? input->camxAxis : 0.0f;
     const float yAxis = input ? input->camyAxis : 0.0f;
     const ePLAYER_STATE state = StaticVariables::enum_playerState;
-    const bool returnsHome = kind == eLEVEL_GUN_STATE::Stealth || kind == eLEVEL_GUN_STATE::Assault;
+    const bool returnsHome = FindRigKind(kind).cameraReturnsHome;
     const bool aiming = Aiming();
 
     // 1. Yaw.

@@ -15,6 +15,7 @@
 #include "player/PlayerIKHandler.h"
 #include "player/PlayerLinks.h"
 #include "player/PlayerMath.h"
+#include "state/RigKinds.h"
 
 HC_DEFINE_COMPONENT(WeaponBase) {
     t.field("mesh", &WeaponBase::mesh);
@@ -71,19 +72,19 @@ void WeaponBase::OnEnable() {
 }
 
 void WeaponBase::Start() {
-    switch (StaticVariables::mGunSelectedState) {
-        case eLEVEL_GUN_STATE::Assault:
+    switch (FindRigKind(StaticVariables::mGunSelectedState).clip) {
+        case RigClip::Assault:
             currentAmmo = maxInClipBullets = StaticVariables::i_Assault_ClipSize;
             break;
-        case eLEVEL_GUN_STATE::Sniper:
+        case RigClip::Sniper:
             currentAmmo = maxInClipBullets = StaticVariables::i_Sniper_ClipSize;
             break;
-        case eLEVEL_GUN_STATE::RPG:
+        case RigClip::OneRocket:
             reloadTime = 1.0f;
             currentAmmo = maxInClipBullets = 1;
             break;
-        default:
-            break;  // stealth: the designer's clip stands
+        case RigClip::Designer:
+            break;
     }
     // The pools are scene objects found by tag unless the designer wired them.
     if (mscript_hitEffecthandler.size() < 2) mscript_hitEffecthandler.resize(2);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "InputPump.h"
 #include "autoplay/Autoplay.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
@@ -26,12 +27,7 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 
-class InputPump : public engine::WorldSystem {
-public:
-    InputPump() { engine::World::Get().AddSystem(this); }
-    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
-    void OnInput() override { engine::Input::BeginFrame(); }
-};
+using hc_test::InputPump;
 
 // The menu's rules, cut down to what the bot meets. Transitions take the times a real page
 // takes, with the state None in between.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "InputPump.h"
 #include "autoplay/AimMath.h"
 #include "autoplay/Fingers.h"
 #include "autoplay/MissionPilot.h"
@@ -34,12 +35,7 @@ namespace {
 
 using engine::Vec3;
 
-class InputPump : public engine::WorldSystem {
-public:
-    InputPump() { engine::World::Get().AddSystem(this); }
-    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
-    void OnInput() override { engine::Input::BeginFrame(); }
-};
+using hc_test::InputPump;
 
 // Runs the pilot in the input phase, ahead of the pump, as the bot runs.
 class PilotSystem : public engine::WorldSystem {
@@ -49,6 +45,7 @@ public:
     int aimFingersDown = 0;  // touches the aim finger made (a re-placed thumb counts again)
     PilotSystem() { engine::World::Get().AddSystem(this); }
     ~PilotSystem() override { engine::World::Get().RemoveSystem(this); }
+    engine::SystemOrder order() const override { return engine::SystemOrder::Autoplay; }
     void OnInput() override {
         const bool wasDown = fingers.aimDown();
         pilot.Step(fingers);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "InputPump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioBackend.h"
@@ -25,13 +26,7 @@ namespace effects::test {
 
 constexpr float kFrame = 0.01f;
 
-// Applies queued input at the start of each frame, as the window loop does.
-class InputPump : public engine::WorldSystem {
-public:
-    InputPump() { engine::World::Get().AddSystem(this); }
-    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
-    void OnInput() override { engine::Input::BeginFrame(); }
-};
+using hc_test::InputPump;
 
 class EffectsTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "InputPump.h"
 #include "enemies/AI_managerScripts.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
@@ -36,13 +37,7 @@ float Flat(engine::Vec3 a, engine::Vec3 b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
 }
 
-// Applies queued touches at the start of each frame, as the window loop does.
-class InputPump : public engine::WorldSystem {
-public:
-    InputPump() { engine::World::Get().AddSystem(this); }
-    ~InputPump() override { engine::World::Get().RemoveSystem(this); }
-    void OnInput() override { engine::Input::BeginFrame(); }
-};
+using hc_test::InputPump;
 
 class MissionOneTest : public ::testing::Test {
 protected:

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/DemoScene.h"
+#include "engine/render/demo/DemoScene.h"
 #include "engine/render/NullRenderer.h"
 
 using namespace engine::render;

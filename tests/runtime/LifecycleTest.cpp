@@ -333,6 +333,39 @@ TEST_F(LifecycleTest, ASystemAddedOrRemovedDuringAPhaseIsSafe) {
     EXPECT_EQ(Take(), (Lines{"installer.Render", "late.Render", "late.Render"}));
 }
 
+// The services of a phase run in their declared order, whichever was made first; one installed
+// mid-walk in a place the walk has passed waits for the next phase instead of being skipped
+// or calling the current one twice.
+TEST_F(LifecycleTest, SystemsRunInTheirDeclaredOrderWhateverTheyWereAddedIn) {
+    struct Named : WorldSystem {
+        Named(const char* n, SystemOrder o) : name(n), slot(o) {}
+        const char* name;
+        SystemOrder slot;
+        WorldSystem* installs = nullptr;
+        SystemOrder order() const override { return slot; }
+        void OnRender() override {
+            Probe::Record(std::string(name) + ".Render");
+            if (installs) {
+                World::Get().AddSystem(installs);
+                installs = nullptr;
+            }
+        }
+    };
+    Named view("view", SystemOrder::View), audio("audio", SystemOrder::Audio),
+        bot("bot", SystemOrder::Autoplay), load("load", SystemOrder::SceneLoad);
+    view.installs = &load;  // an earlier place than the one being walked
+    World::Get().AddSystem(&view);
+    World::Get().AddSystem(&audio);
+    World::Get().AddSystem(&bot);
+    World::Get().RunFrame(0.02f);
+    World::Get().RunFrame(0.02f);
+    for (WorldSystem* s : {static_cast<WorldSystem*>(&view), static_cast<WorldSystem*>(&audio),
+                           static_cast<WorldSystem*>(&bot), static_cast<WorldSystem*>(&load)})
+        World::Get().RemoveSystem(s);
+    EXPECT_EQ(Take(), (Lines{"bot.Render", "audio.Render", "view.Render", "bot.Render",
+                             "load.Render", "audio.Render", "view.Render"}));
+}
+
 // A duplicate singleton removes itself from its own Awake, often while a scene is being set
 // up outside any frame: the object must outlive the call that is still waking it.
 TEST_F(LifecycleTest, AnObjectDestroyedByItsOwnAwakeOutsideAFrameGoesAtTheNextFrameEnd) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "InputPump.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/EventLog.h"
 #include "engine/runtime/Log.h"
@@ -20,13 +21,7 @@
 
 namespace engine::ui::test {
 
-// Applies queued input events at the start of each frame, as the window loop does.
-class InputPump : public WorldSystem {
-public:
-    InputPump() { World::Get().AddSystem(this); }
-    ~InputPump() override { World::Get().RemoveSystem(this); }
-    void OnInput() override { Input::BeginFrame(); }
-};
+using hc_test::InputPump;
 
 // The op table of a screen handler: records what the buttons asked of it.
 class ScreenHandler : public Component {

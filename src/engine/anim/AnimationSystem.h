@@ -13,6 +13,7 @@ class Animator;
 
 class AnimationSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Animation; }
     // The one system; added to the world on first use.
     static AnimationSystem& Get();
 

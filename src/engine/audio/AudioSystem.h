@@ -18,6 +18,7 @@ class HeadlessAudioBackend;
 
 class AudioSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Audio; }
     // The one system; added to the world on first use.
     static AudioSystem& Get();
 

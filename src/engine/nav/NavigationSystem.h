@@ -22,6 +22,7 @@ class NavMeshAgent;
 // as the frame rate allows and nothing stutters when 0 or 2 fixed steps fall in a frame.
 class NavigationSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Navigation; }
     // The one service, hooked into the world's frame on first use and never torn down.
     static NavigationSystem& Get();
 

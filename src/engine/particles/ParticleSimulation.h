@@ -12,6 +12,7 @@ namespace engine {
 
 class ParticleSimulation : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Particles; }
     // The one simulation; added to the world on first use.
     static ParticleSimulation& Get();
 

@@ -14,6 +14,7 @@ class PhysicsWorld;
 
 class PhysicsSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Physics; }
     // The one physics service. It exists from first use and is never torn down,
     // so colliders destroyed at process exit still find it.
     static PhysicsSystem& Get();

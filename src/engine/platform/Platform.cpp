@@ -12,6 +12,7 @@ namespace {
 // before its components update.
 class PlatformHook final : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::Platform; }
     void OnInput() override { PumpFrame(); }
 };
 

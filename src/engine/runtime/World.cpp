@@ -172,7 +172,21 @@ void World::OnComponentEnabled(Component& c) {
 }
 
 void World::AddSystem(WorldSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    // After every system of its slot or an earlier one; a blanked slot (a system that left
+    // mid-walk) keeps its place until the walk ends.
+    size_t at = systems_.size();
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i] && systems_[i]->order() > system->order()) {
+            at = i;
+            break;
+        }
+    }
+    systems_.insert(systems_.begin() + static_cast<std::ptrdiff_t>(at), system);
+    // A walk already past the new place keeps its own position: the newcomer waits for the
+    // next phase rather than the walk calling the current system twice.
+    for (size_t* walk : walkPositions_)
+        if (at <= *walk) ++*walk;
 }
 
 void World::RemoveSystem(WorldSystem* system) {

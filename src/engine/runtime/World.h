@@ -28,11 +28,39 @@ enum class FramePhase {
 };
 const char* FramePhaseName(FramePhase p);
 
+// Where a service stands within every phase it takes part in. The order of the frame's
+// services is declared here, once, rather than left to which was constructed or first used:
+//   Input      the bot queues its touches, the pump applies every queued event, the screen
+//              layer routes the touches, platform results arrive, --press presses, and the
+//              physics world picks up transforms that game code moved;
+//   FixedUpdate the physics step;
+//   Animation  animators (clip events, the IK pass), then navigation agents, then particles;
+//   Render     the bot observes, a background load takes its slice, sound requests reach the
+//              backend, and the view draws the frame.
+// Systems of one slot (tests' probes: Default) run in the order they were added.
+enum class SystemOrder : int {
+    Autoplay,
+    InputPump,
+    ScreenLayer,
+    Platform,
+    ScheduledPresses,
+    Physics,
+    Animation,
+    Navigation,
+    Particles,
+    SceneLoad,
+    Audio,
+    View,
+    Default,
+};
+
 // Engine services (input, physics, animation, drawing, audio) plug into the
 // frame at their phase.
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    // Its place within each phase (see SystemOrder).
+    virtual SystemOrder order() const { return SystemOrder::Default; }
     virtual void OnInput() {}
     virtual void OnPhysicsStep(float /*fixedDt*/) {}
     virtual void OnAnimate(float /*dt*/) {}
@@ -124,14 +152,20 @@ private:
     std::vector<GameObject*> walked_;
     bool IsBeingWalked(const GameObject& go) const;
     bool systemsHaveGaps_ = false;
-    // Walks the systems by index: a system may install another on first use (it
-    // is appended and called in the same phase) or remove itself mid-walk.
+    // The positions of the walks in progress (a hook may start another walk, e.g. a scene
+    // going live inside the render phase), so an insertion can move them along.
+    std::vector<size_t*> walkPositions_;
+    // Walks the systems by index: a system may install another on first use (it is called
+    // in the same phase when its place comes later) or remove itself mid-walk.
     template <class F>
     void ForEachSystem(F&& f) {
         ++systemWalkDepth_;
-        for (size_t i = 0; i < systems_.size(); ++i) {
+        size_t i = 0;
+        walkPositions_.push_back(&i);
+        for (; i < systems_.size(); ++i) {
             if (WorldSystem* s = systems_[i]) f(*s);
         }
+        walkPositions_.pop_back();
         if (--systemWalkDepth_ == 0 && systemsHaveGaps_) {
             std::erase(systems_, static_cast<WorldSystem*>(nullptr));
             systemsHaveGaps_ = false;

@@ -35,6 +35,7 @@ struct UiHit {
 
 class UiSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::ScreenLayer; }
     // Adds itself to the world; at most one lives at a time.
     UiSystem();
     ~UiSystem() override;

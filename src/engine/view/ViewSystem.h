@@ -32,6 +32,7 @@ struct ViewStats {
 
 class ViewSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::View; }
     // `renderer` must outlive the system. Adds itself to the world.
     explicit ViewSystem(render::Renderer& renderer);
     ~ViewSystem() override;

@@ -7,7 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/render/DemoScene.h"
+#include "engine/render/demo/DemoScene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 

@@ -39,6 +39,7 @@ namespace scene_detail {
 
 class SceneLoadSystem : public WorldSystem {
 public:
+    SystemOrder order() const override { return SystemOrder::SceneLoad; }
     using Clock = std::chrono::steady_clock;
 
     // The one instance, registered with the world (again after a world reset).

@@ -1,7 +1,7 @@
 // The demo street. Everything here follows the art direction in README.md:
 // warm dusty slum colours, hard sun with cool shadows, soldiers that read by
 // silhouette and colour, and a slate-and-amber HUD.
-#include "engine/render/DemoScene.h"
+#include "engine/render/demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>
