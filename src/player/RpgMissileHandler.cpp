@@ -26,6 +26,14 @@ HC_DEFINE_COMPONENT(RpgMissileHandler) {
 
 namespace {
 
+// What the blast recognises: a soldier by his root's tag, the rest by the struck collider's.
+constexpr std::string_view kSoldierRoot = "AI";
+constexpr std::string_view kDrone = "Drone";
+constexpr std::string_view kHelicopterGunner = "ChoperSoldier";
+constexpr std::string_view kVehicle = "vehicle";
+constexpr std::array<std::string_view, 4> kBlastTags = {kSoldierRoot, kDrone, kHelicopterGunner,
+                                                        kVehicle};
+
 // Every component of `object` that takes a blast; false when none does.
 bool BlastOn(engine::GameObject& object) {
     bool took = false;
@@ -40,8 +48,7 @@ bool BlastOn(engine::GameObject& object) {
 }  // namespace
 
 std::span<const std::string_view> RpgMissileHandler::BlastTags() {
-    static const std::array<std::string_view, 4> tags = {"AI", "Drone", "ChoperSoldier", "vehicle"};
-    return tags;
+    return kBlastTags;
 }
 
 void RpgMissileHandler::Awake() {
@@ -174,18 +181,18 @@ void RpgMissileHandler::Blast(engine::Collider& other) {
     engine::GameObject& root = hit.transform().root().gameObject();
     if (hit.transform().parent()) {
         // Any part of a soldier reaches the soldier.
-        if (root.CompareTag("AI")) {
+        if (root.CompareTag(kSoldierRoot)) {
             BlastOn(root);
-        } else if (hit.CompareTag("Drone")) {
+        } else if (hit.CompareTag(kDrone)) {
             BlastOn(root);
-        } else if (hit.CompareTag("ChoperSoldier")) {
+        } else if (hit.CompareTag(kHelicopterGunner)) {
             // The helicopter itself goes down with its gunner.
             root.SendMessage(engine::MessageId("DeathAnimation"), {},
                              engine::SendMessageOptions::DontRequireReceiver);
         }
         return;
     }
-    if (hit.CompareTag("Drone") || hit.CompareTag("vehicle")) BlastOn(hit);
+    if (hit.CompareTag(kDrone) || hit.CompareTag(kVehicle)) BlastOn(hit);
 }
 
 void RpgMissileHandler::Stow() {

@@ -1,6 +1,9 @@
 // The HUD: buttons acting only in their screen state, pause and resume, the instruction pages,
 // the life bar as a source of the second chance, the reload text and the rewarded videos.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 #include "ScreensTestSupport.h"
 #include "engine/platform/Platform.h"
@@ -106,11 +109,18 @@ TEST_F(HudTest, MissionOnesFivePagesShowOnceAndTheKeyIsWrittenOnClose) {
     EXPECT_FALSE(hud_->obj_Instructions->activeSelf());
 }
 
-TEST_F(HudTest, OnlyListedMissionsHaveInstructions) {
-    const std::pair<int, int> sets[] = {{1, 1}, {2, 0}, {3, 2},  {4, 3},  {6, 7},
-                                        {7, 4}, {8, 8}, {14, 5}, {15, 6}, {16, 0}};
-    for (const auto& [level, id] : sets)
-        EXPECT_EQ(InGameUIManager::InstructionsFor(level).id, id) << level;
+// The instruction sets are the mission table's: a mission the table gives none shows none.
+TEST_F(HudTest, OnlyTheMissionsTheTableGivesInstructionsHaveThem) {
+    std::ifstream in(std::string(HC_CONTENT_SOURCE_DIR) + "/data/missions.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(table.is_object() && table.contains("missions"));
+    for (const nlohmann::json& row : table["missions"]) {
+        const int level = row.value("mission", 0);
+        const nlohmann::json set = row.value("instructions", nlohmann::json::object());
+        const InGameUIManager::InstructionSet got = InGameUIManager::InstructionsFor(level);
+        EXPECT_EQ(got.id, set.value("set", 0)) << "mission " << level;
+        EXPECT_EQ(got.pages, set.value("pages", 0)) << "mission " << level;
+    }
     StartPlay(2);
     EXPECT_EQ(SV::mPopUpState, S::InGame);
     EXPECT_FALSE(hud_->obj_Instructions->activeSelf());

@@ -1,12 +1,19 @@
 // The mission catalogue as the menus and the mission scenes see it: names, scenes, layout
-// positions, gameplay kinds and themes, checked mission by mission against the design table.
+// positions, gameplay kinds and themes, checked against the mission table of the content.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "state/StaticVariables.h"
 
@@ -19,93 +26,80 @@ static_assert(std::is_same_v<std::underlying_type_t<ePOPUP_STATE>, std::int32_t>
 static_assert(std::is_same_v<std::underlying_type_t<eLEVEL_GUN_STATE>, std::int32_t>);
 static_assert(std::is_same_v<std::underlying_type_t<ePLAYER_STATE>, std::int32_t>);
 
-// One row per mission, written from the level design sheet rather than from the lists, so a
-// mission dropped from or misplaced in a list shows up here.
-struct MissionRow {
-    int level;
-    const char* name;
-    K menuKind;
-    const char* scene;
-    int position;
-};
+// The catalogue in the code must be the mission table's (content/data/missions.json): the
+// table is what the generators, the bot and the star records are made from, so a mission the
+// code places differently would load another mission's layout.
+nlohmann::json ReadMissionTable() {
+    const char* dir = std::getenv("HC_TEST_CONTENT");
+    const std::filesystem::path file =
+        std::filesystem::path(dir && *dir ? dir : "content") / "data" / "missions.json";
+    std::ifstream in(file);
+    if (!in) {
+        ADD_FAILURE() << "cannot read " << file;
+        return {};
+    }
+    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
 
-constexpr const char* kSlum = "Slum city_Baking";
-constexpr const char* kWarehouse = "SlumCityWarehouse_baking";
-constexpr const char* kSlumSniper = "Slum city Sniper_Baking";
-constexpr const char* kTrain = "TrainDesert";
-constexpr const char* kArabic = "ArabicCity";
-constexpr const char* kDock = "DockTheme_Baking";
+template <class List>
+bool Holds(const List& list, int level) {
+    return std::find(list.begin(), list.end(), level) != list.end();
+}
 
-// Train, stealth and boss missions are shown as assault missions by the menus.
-const std::array<MissionRow, 55> kMissions = {{
-    {1, "Assault Journey", K::Assault, kSlum, 0},
-    {2, "The Hit-Man", K::Sniper, kSlum, 1},
-    {3, "Shanty Streets", K::Assault, kSlum, 2},
-    {4, "Bomb Stopper", K::Assault, kWarehouse, 0},
-    {5, "Tit For Tat", K::Assault, kWarehouse, 1},
-    {6, "Real Savior", K::Sniper, kSlum, 3},
-    {7, "The Heavy Hands", K::RPG, kSlum, 4},
-    {8, "The Chase Starts", K::Assault, kTrain, 0},
-    {9, "Restless Guns", K::Assault, kSlum, 5},
-    {10, "Data For Sure", K::Assault, kSlum, 6},
-    {11, "Bodies Everywhere", K::Assault, kWarehouse, 2},
-    {12, "Towards The Pain", K::Assault, kTrain, 1},
-    {13, "The Height Attack", K::Sniper, kSlumSniper, 0},
-    {14, "Stop Them All", K::RPG, kSlumSniper, 1},
-    {15, "Iron Mammoth", K::Assault, kWarehouse, 3},
-    {16, "Towards Sand Storm", K::Assault, kTrain, 2},
-    {17, "Welcome to Arab", K::Assault, kArabic, 0},
-    {18, "Height Of Trust", K::Sniper, kArabic, 1},
-    {19, "Sweat Along Blood", K::Assault, kArabic, 2},
-    {20, "Boom Boom", K::RPG, kArabic, 3},
-    {21, "Noise For Peace", K::Assault, kArabic, 4},
-    {22, "So Far To Go", K::Assault, kArabic, 5},
-    {23, "Unity Helps Always", K::RPG, kArabic, 6},
-    {24, "Killing For Living", K::Sniper, kArabic, 7},
-    {25, "Blood Alert", K::Assault, kArabic, 8},
-    {26, "Calm After Storm", K::Assault, kArabic, 9},
-    {27, "Big Bang", K::RPG, kArabic, 10},
-    {28, "Being Undetected", K::Assault, kArabic, 11},
-    {29, "More Targets", K::Sniper, kArabic, 12},
-    {30, "Say No To Die", K::Assault, kArabic, 13},
-    {31, "The Red Sand", K::Assault, kArabic, 14},
-    {32, "Mammoth Vs You", K::Assault, kArabic, 15},
-    {33, "Choose To Live", K::Sniper, kArabic, 16},
-    {34, "Goliath Calls", K::Assault, kTrain, 3},
-    {35, "Prepare Yourself", K::Assault, kArabic, 17},
-    {36, "Towards the Dock", K::Assault, kTrain, 4},
-    {37, "King's Strategy", K::Sniper, kDock, 0},
-    {38, "Believe In Guns", K::Assault, kDock, 1},
-    {39, "Take It Away", K::Assault, kDock, 2},
-    {40, "No Mercy", K::Assault, kDock, 3},
-    {41, "Ready To Rage", K::Assault, kDock, 4},
-    {42, "Keep Triggering", K::Assault, kDock, 5},
-    {43, "No Way Out", K::RPG, kDock, 6},
-    {44, "Hard To Loose", K::Assault, kDock, 7},
-    {45, "Oh! Sniper Boy", K::Sniper, kDock, 8},
-    {46, "Hide and Stealth", K::Assault, kDock, 9},
-    {47, "RPG Is The Answer", K::RPG, kDock, 10},
-    {48, "High Five With Bullets", K::Assault, kDock, 11},
-    {49, "Last Move", K::Assault, kDock, 12},
-    {50, "The Prototypes", K::Assault, kDock, 13},
-    {51, "For The Nation", K::Assault, kDock, 14},
-    {52, "End Begins", K::Sniper, kDock, 15},
-    {53, "Here Comes Pain", K::Assault, kDock, 16},
-    {54, "Final Chase", K::Assault, kTrain, 5},
-    {55, "Journey Continues", K::Assault, kTrain, 6},
-}};
+TEST(Catalogue, EveryMissionIsWhereTheMissionTableSaysWithItsNameAndKinds) {
+    const nlohmann::json table = ReadMissionTable();
+    ASSERT_TRUE(table.is_object() && table.contains("missions"));
+    const nlohmann::json& rows = table["missions"];
+    ASSERT_EQ(rows.size(), static_cast<size_t>(SV::i_TotalLevels));
+    const std::map<std::string, const std::span<const int>> kindLists = {
+        {"assault", SV::_iAssualtLevels}, {"sniper", SV::_iSniperLevels},
+        {"boss", SV::_iBossLevels},       {"rpg", SV::_iRPGLevels},
+        {"stealth", SV::_iStealthLevels}, {"train", SV::_iTrainLevels}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const nlohmann::json& row = rows[i];
+        const int level = row.value("mission", 0);
+        SCOPED_TRACE("mission " + std::to_string(level));
+        ASSERT_EQ(level, static_cast<int>(i) + 1) << "rows in mission order";
+        EXPECT_EQ(SV::GetLevelName(level), row.value("name", ""));
+        EXPECT_EQ(SV::GetLevelSceneName(level), row.value("scene", ""));
+        EXPECT_EQ(SV::GetLevelIndexInScene(level), row.value("position", -1));
+        EXPECT_EQ(SV::GetLevelTheme(level), row.value("theme", 0));
+        for (const auto& [kind, list] : kindLists) {
+            const bool inTable = std::find(row["kinds"].begin(), row["kinds"].end(), kind) !=
+                                 row["kinds"].end();
+            EXPECT_EQ(Holds(list, level), inTable) << kind;
+        }
+    }
+    // The table's scene lists are the code's, in the same lookup order.
+    const nlohmann::json& scenes = table["scenes"];
+    ASSERT_EQ(scenes.size(), SV::_SceneLists.size());
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        EXPECT_EQ(scenes[i].value("name", ""), SV::_SceneLists[i].sceneName);
+        const std::vector<int> levels = scenes[i].value("missions", std::vector<int>{});
+        EXPECT_TRUE(std::equal(levels.begin(), levels.end(), SV::_SceneLists[i].levels.begin(),
+                               SV::_SceneLists[i].levels.end()))
+            << SV::_SceneLists[i].sceneName;
+    }
+}
 
-TEST(Catalogue, EveryMissionHasItsNameSceneLayoutAndMenuKind) {
-    ASSERT_EQ(SV::i_TotalLevels, 55);
-    for (const MissionRow& m : kMissions) {
-        SCOPED_TRACE("mission " + std::to_string(m.level));
-        EXPECT_EQ(SV::GetLevelName(m.level), m.name);
-        EXPECT_EQ(SV::_StrLevelNames[static_cast<std::size_t>(m.level - 1)], m.name);
-        EXPECT_EQ(SV::GetLevelSceneName(m.level), m.scene);
-        EXPECT_EQ(SV::GetLevelIndexInScene(m.level), m.position);
+// What the menus call a mission follows from its kinds: assault, train and stealth first,
+// then sniper, then rocket, then boss.
+TEST(Catalogue, TheMenusKindOfAMissionFollowsItsKindLists) {
+    for (int level = 1; level <= SV::i_TotalLevels; ++level) {
+        SCOPED_TRACE("mission " + std::to_string(level));
+        K expected = K::Assault;
+        if (Holds(SV::_iAssualtLevels, level) || Holds(SV::_iTrainLevels, level) ||
+            Holds(SV::_iStealthLevels, level))
+            expected = K::Assault;
+        else if (Holds(SV::_iSniperLevels, level))
+            expected = K::Sniper;
+        else if (Holds(SV::_iRPGLevels, level))
+            expected = K::RPG;
+        else
+            ASSERT_TRUE(Holds(SV::_iBossLevels, level));
         // The kind is decided by the lists whatever the menu held before.
-        EXPECT_EQ(SV::GetLevelGunState(m.level, K::Stealth), m.menuKind);
-        EXPECT_EQ(SV::GetLevelGunState(m.level, K::Sniper), m.menuKind);
+        EXPECT_EQ(SV::GetLevelGunState(level, K::Stealth), expected);
+        EXPECT_EQ(SV::GetLevelGunState(level, K::Sniper), expected);
     }
 }
 
