@@ -10,23 +10,11 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Handle.h"
+#include "engine/runtime/Registered.h"
 #include "state/StaticVariables.h"
 
 namespace menu_detail {
-// One registered component per seam, held weakly: the seam reads empty once it is destroyed.
-template <class Interface>
-class Registered {
-public:
-    static Interface* Get() { return dynamic_cast<Interface*>(slot_.Get()); }
-    // `c` must also derive from Interface; a later registration replaces an earlier one.
-    static void Set(engine::Component* c) { slot_ = c; }
-    static void ClearIf(const engine::Component* c) {
-        if (slot_.Get() == c) slot_.Reset();
-    }
-
-private:
-    static inline engine::Handle<engine::Component> slot_;
-};
+using engine::Registered;
 }  // namespace menu_detail
 
 // The menu controller as the meta-game screens need it: its one button entry point (the lives

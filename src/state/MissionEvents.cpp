@@ -21,16 +21,6 @@ std::vector<mission_events::StaticListener>& StaticListeners() {
     return listeners;
 }
 
-engine::Handle<engine::Component>& LevelProvider() {
-    static engine::Handle<engine::Component> provider;
-    return provider;
-}
-
-engine::Handle<engine::Component>& ChanceProvider() {
-    static engine::Handle<engine::Component> provider;
-    return provider;
-}
-
 }  // namespace
 
 std::string_view ToString(MissionEvent event) {
@@ -97,32 +87,8 @@ bool Emit(MissionEvent event, float value) {
 
 void Reset() {
     Listeners().clear();
-    LevelProvider().Reset();
-    ChanceProvider().Reset();
+    engine::Registered<ILevelQueries>::Clear();
+    engine::Registered<ISecondChance>::Clear();
 }
 
 }  // namespace mission_events
-
-ILevelQueries* ILevelQueries::Instance() {
-    return dynamic_cast<ILevelQueries*>(LevelProvider().Get());
-}
-
-void ILevelQueries::SetProvider(engine::Component* c) {
-    LevelProvider() = c;
-}
-
-void ILevelQueries::Withdraw(const engine::Component* provider) {
-    if (LevelProvider().Get() == provider) LevelProvider().Reset();
-}
-
-ISecondChance* ISecondChance::Instance() {
-    return dynamic_cast<ISecondChance*>(ChanceProvider().Get());
-}
-
-void ISecondChance::SetProvider(engine::Component* c) {
-    ChanceProvider() = c;
-}
-
-void ISecondChance::Withdraw(const engine::Component* provider) {
-    if (ChanceProvider().Get() == provider) ChanceProvider().Reset();
-}

@@ -10,6 +10,7 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Handle.h"
+#include "engine/runtime/Registered.h"
 #include "state/StaticVariables.h"
 
 // What can happen in a mission. A new report is one more value here and a case in the
@@ -100,19 +101,18 @@ public:
     virtual CameraLimits CurrentCameraLimits() const = 0;
 
     // The provider of the running mission scene; null when the scene has none.
-    static ILevelQueries* Instance();
+    static ILevelQueries* Instance() { return engine::Registered<ILevelQueries>::Get(); }
     template <class C>
     static void Provide(C* provider) {
         static_assert(std::is_base_of_v<ILevelQueries, C> && std::is_base_of_v<engine::Component, C>);
-        SetProvider(provider);
+        engine::Registered<ILevelQueries>::Set(provider);
     }
-    static void Withdraw(const engine::Component* provider);
+    static void Withdraw(const engine::Component* provider) {
+        engine::Registered<ILevelQueries>::ClearIf(provider);
+    }
 
 protected:
     ~ILevelQueries() = default;
-
-private:
-    static void SetProvider(engine::Component* c);
 };
 
 // The mission's one second chance: the outcome manager provides it.
@@ -123,17 +123,16 @@ public:
     // Offers it; `answer` hears true when it was granted.
     virtual void OfferSecondChance(std::function<void(bool)> answer) = 0;
 
-    static ISecondChance* Instance();
+    static ISecondChance* Instance() { return engine::Registered<ISecondChance>::Get(); }
     template <class C>
     static void Provide(C* provider) {
         static_assert(std::is_base_of_v<ISecondChance, C> && std::is_base_of_v<engine::Component, C>);
-        SetProvider(provider);
+        engine::Registered<ISecondChance>::Set(provider);
     }
-    static void Withdraw(const engine::Component* provider);
+    static void Withdraw(const engine::Component* provider) {
+        engine::Registered<ISecondChance>::ClearIf(provider);
+    }
 
 protected:
     ~ISecondChance() = default;
-
-private:
-    static void SetProvider(engine::Component* c);
 };
