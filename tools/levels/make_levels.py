@@ -106,7 +106,7 @@ def main():
                                    comment="The layouts under /Levels are content/templates/layouts/, in the order "
                                            "of the scene's list in content/data/missions.json."))
     for path in written:
-        print(os.path.relpath(path))
+        print(os.path.relpath(path, os.path.dirname(CONTENT)))
 
 
 if __name__ == "__main__":

@@ -101,8 +101,10 @@ bool NavMeshSurface::BuildNavMesh() {
     cacheFile_ = r.file;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::Write(LogLevel::Debug, fmt::format("navigation mesh of scene '{}': {} in {:.1f} ms", scene->name(),
-                                            fromCache_ ? "read from " + cacheFile_.string() : "built", ms));
+    Log::Write(LogLevel::Debug,
+               fmt::format("navigation mesh of scene '{}' ({} triangles of geometry): {} in {:.1f} ms",
+                           scene->name(), input.triangleCount(),
+                           fromCache_ ? "read from " + cacheFile_.string() : "built", ms));
     if (isActiveAndEnabled()) NavigationSystem::Get().SetNavMesh(mesh_, this);
     return true;
 }
