@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "enemies/EnemyKinds.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/runtime/Log.h"
 #include "mission/GamePlayManager.h"
 #include "player/ProtectPlayerNavmeshHandler.h"
@@ -115,6 +116,8 @@ void LevelManager::Start() {
     if (!scr_LvlData)
         engine::LogError("level manager: layout '{}' has no LevelData", layout->name());
     layout->SetActive(true);
+    // The layout's covers are static colliders that only now take part: paths must go round them.
+    engine::NavMeshSurface::RebuildAll(gameObject().scene());
 }
 
 void LevelManager::Update() {

@@ -1,6 +1,7 @@
 // The real `hardcover` binary playing mission 1 headless: with --autoplay the bot wins it and
 // the store shows the stars, coins and unlock; without it the player dies and the mission
-// fails. Each run is a separate process with its own store and event log.
+// fails. The slum street's other assault missions are won and lost the same way. Each run is
+// a separate process with its own store and event log.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,8 @@ struct RunResult {
 class AutoplayRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // parameterised cases: "Case/Param"
         dir_ = fs::temp_directory_path() / ("hc-autoplay-" + name + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -215,5 +219,54 @@ TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsMissionOneAndSeesMissionTwo
     EXPECT_EQ(engine::Prefs::GetString("CheckDailyBonus", "").rfind("2030-06-01 00:00:00", 0), 0u)
         << engine::Prefs::GetString("CheckDailyBonus", "");
 }
+
+// The other assault layouts of the slum street, each with its instruction pages on a first play.
+struct AssaultMission {
+    int mission;
+    int instructionPages;
+};
+void PrintTo(const AssaultMission& m, std::ostream* os) { *os << "mission " << m.mission; }
+
+class AssaultMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<AssaultMission> {
+protected:
+    std::vector<std::string> Args() const {
+        return {"--mission", std::to_string(GetParam().mission), "--quit-after-outcome", "--no-draw", "--frames",
+                "16000"};
+    }
+};
+
+TEST_P(AssaultMissionRunTest, TheBotWinsIt) {
+    std::vector<std::string> args = Args();
+    args.push_back("--autoplay");
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "complete");
+    EXPECT_EQ(outcomes[0].value("mission", 0), GetParam().mission);
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_GE(stars[0].value("stars", -1), 1);
+}
+
+TEST_P(AssaultMissionRunTest, APlayerWhoNeverFiresDiesInIt) {
+    std::vector<std::string> args = Args();
+    for (int page = 0; page < GetParam().instructionPages; ++page)
+        args.push_back("--press=Ok@" + std::to_string(8 + page));
+    for (int t = 20; t <= 260; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "failed");
+    EXPECT_EQ(outcomes[0].value("reason", ""), "Player died due to low health!!");
+    EXPECT_TRUE(r.Of("stars").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SlumStreet, AssaultMissionRunTest,
+                         ::testing::Values(AssaultMission{3, 1}, AssaultMission{9, 0}),
+                         [](const ::testing::TestParamInfo<AssaultMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
 
 }  // namespace

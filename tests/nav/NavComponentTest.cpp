@@ -160,8 +160,9 @@ TEST_F(NavComponentTest, SceneFileLoadsBuildsItsMeshBesideTheSceneAndRuns) {
       ]
     })");
     SetContentDir(root / "content");
-    const fs::path cache = root / "content" / "scenes" / "Yard.navmesh";
+    const fs::path scenes = root / "content" / "scenes";
 
+    fs::path cache;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first load builds" : "second load reads the cache");
         LoadResult r = SceneManager::LoadScene("Yard");
@@ -173,7 +174,10 @@ TEST_F(NavComponentTest, SceneFileLoadsBuildsItsMeshBesideTheSceneAndRuns) {
         auto* surface = level->GetComponent<NavMeshSurface>();
         ASSERT_NE(surface->navMesh(), nullptr);
         EXPECT_EQ(surface->loadedFromCache(), run == 1);
+        if (run == 0) cache = surface->cacheFile();
         EXPECT_EQ(surface->cacheFile(), cache);
+        EXPECT_EQ(cache.parent_path(), scenes);
+        EXPECT_TRUE(cache.filename().string().starts_with("Yard.")) << cache;
         EXPECT_TRUE(fs::exists(cache));
 
         auto* agent = guard->GetComponent<NavMeshAgent>();
@@ -183,5 +187,57 @@ TEST_F(NavComponentTest, SceneFileLoadsBuildsItsMeshBesideTheSceneAndRuns) {
         EXPECT_LE(agent->remainingDistance(), 0.5f);
         EXPECT_LT(glm::distance(guard->transform().position(), Vec3(5, 0, -5)), 0.55f);
     }
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(NavComponentTest, GeometrySwitchedOnAfterLoadIsWalkedRoundOnceTheSceneRebuilds) {
+    // A mission layout's covers: inactive in the file, switched on when the mission starts.
+    Write("build.json", R"({"scenes": ["Yard"]})");
+    Write("scenes/Yard.json", R"({
+      "format": 1,
+      "objects": [
+        {"name": "Level", "components": [{"type": "NavMeshSurface", "fields": {"agentRadius": 0.5}}],
+         "children": [
+           {"name": "Ground", "components": [{"type": "NavTestBlock",
+             "fields": {"center": [0, -0.25, 0], "size": [20, 0.5, 20]}}]}]},
+        {"name": "Layout", "active": false, "children": [
+           {"name": "Cover", "transform": {"position": [0, 0.6, 0]},
+            "components": [{"type": "NavTestBlock", "fields": {"size": [12, 1.2, 0.6]}}]}]}
+      ]
+    })");
+    SetContentDir(root / "content");
+    ASSERT_TRUE(SceneManager::LoadScene("Yard").ok());
+    Frames(1);
+    Scene& scene = SceneManager::GetActiveScene();
+    auto* surface = scene.FindPath("Level")->GetComponent<NavMeshSurface>();
+    auto length = [](const std::vector<Vec3>& corners, Vec3 from) {
+        float sum = 0.0f;
+        for (const Vec3& c : corners) {
+            sum += glm::distance(from, c);
+            from = c;
+        }
+        return sum;
+    };
+    const Vec3 from(0, 0, -4), to(0, 0, 4);
+    std::vector<Vec3> corners;
+    ASSERT_EQ(NavigationSystem::Get().navMesh()->CalculatePath(from, to, corners), NavMeshPathStatus::Complete);
+    EXPECT_NEAR(length(corners, from), 8.0f, 0.3f) << "nothing in the way yet";
+    const fs::path bare = surface->cacheFile();
+
+    scene.FindPath("Layout")->SetActive(true);
+    EXPECT_EQ(NavMeshSurface::RebuildAll(&scene), 1);
+    ASSERT_EQ(NavigationSystem::Get().navMesh(), surface->navMesh());
+    ASSERT_EQ(NavigationSystem::Get().navMesh()->CalculatePath(from, to, corners), NavMeshPathStatus::Complete);
+    EXPECT_GT(length(corners, from), 12.0f) << "the path goes round the cover";
+    EXPECT_FALSE(surface->loadedFromCache());
+    EXPECT_NE(surface->cacheFile(), bare) << "each geometry keeps its own cache";
+    EXPECT_TRUE(fs::exists(bare));
+
+    // The bare street again (another mission of the scene): read back, not rebuilt.
+    scene.FindPath("Layout")->SetActive(false);
+    EXPECT_EQ(NavMeshSurface::RebuildAll(&scene), 1);
+    EXPECT_TRUE(surface->loadedFromCache());
+    EXPECT_EQ(surface->cacheFile(), bare);
+    EXPECT_EQ(NavMeshSurface::RebuildAll(nullptr), 0);
     EXPECT_TRUE(logged.empty()) << logged.front();
 }

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string_view>
+#include <utility>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -51,6 +53,46 @@ fs::path DefaultUserDir() {
     return {};
 }
 
+// A cache file of the scene whose file names start with `prefix`: "<prefix>.<16 hex>.navmesh".
+bool IsMeshFileOf(const std::string& file, const std::string& prefix) {
+    constexpr std::string_view kExt = ".navmesh";
+    constexpr size_t kHex = 16;
+    if (file.size() != prefix.size() + 1 + kHex + kExt.size()) return false;
+    if (file.compare(0, prefix.size(), prefix) != 0 || file[prefix.size()] != '.') return false;
+    if (file.compare(file.size() - kExt.size(), kExt.size(), kExt) != 0) return false;
+    return std::all_of(file.begin() + static_cast<long>(prefix.size()) + 1,
+                       file.end() - static_cast<long>(kExt.size()),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The prefix of a cache file's name: the part before ".<key>.navmesh".
+std::string PrefixOf(const fs::path& file) {
+    std::string name = file.filename().string();
+    const size_t cut = name.size() - (1 + 16 + std::string_view(".navmesh").size());
+    return name.substr(0, cut);
+}
+
+// Keeps the folder's meshes of one scene to a small set: the ones used longest ago go, never
+// `keep`. The cache of the one-file-per-scene layout that came before goes too.
+void Prune(const fs::path& keep) {
+    std::error_code ec;
+    const fs::path dir = keep.parent_path();
+    const std::string prefix = PrefixOf(keep);
+    fs::remove(dir / (prefix + ".navmesh"), ec);
+    std::vector<std::pair<fs::file_time_type, fs::path>> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (p == keep || !IsMeshFileOf(p.filename().string(), prefix)) continue;
+        std::error_code tec;
+        const fs::file_time_type t = fs::last_write_time(p, tec);
+        if (!tec) files.emplace_back(t, p);
+    }
+    const size_t others = NavMeshCache::kMeshesPerScene - 1;
+    if (files.size() <= others) return;
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + others < files.size(); ++i) fs::remove(files[i].second, ec);
+}
+
 uint64_t PayloadHash(const std::vector<unsigned char>& bytes) {
     HashStream h;
     h.AddBytes(bytes.data(), bytes.size());
@@ -88,7 +130,7 @@ void NavMeshCache::ResetUserCacheDirectory() {
     gUserDir.reset();
 }
 
-std::vector<fs::path> NavMeshCache::Candidates(const NavMeshCacheLocation& where) {
+std::vector<fs::path> NavMeshCache::Candidates(const NavMeshCacheLocation& where, uint64_t key) {
     std::vector<fs::path> out;
     // The scene name becomes part of a file name: only plain names do.
     const std::string& n = where.sceneName;
@@ -97,13 +139,15 @@ std::vector<fs::path> NavMeshCache::Candidates(const NavMeshCacheLocation& where
                        std::none_of(n.begin(), n.end(),
                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     if (!plain) return out;
-    if (!where.sceneDirectory.empty()) out.push_back(where.sceneDirectory / (n + ".navmesh"));
+    if (!where.sceneDirectory.empty())
+        out.push_back(where.sceneDirectory / fmt::format("{}.{:016x}.navmesh", n, key));
     if (fs::path user = UserCacheDirectory(); !user.empty()) {
         // Two content folders may hold scenes of the same name: the folder goes into the name.
         HashStream h;
         const std::string dir = where.sceneDirectory.lexically_normal().string();
         h.AddBytes(dir.data(), dir.size());
-        out.push_back(user / fmt::format("{}-{:08x}.navmesh", n, static_cast<uint32_t>(h.value())));
+        out.push_back(user / fmt::format("{}-{:08x}.{:016x}.navmesh", n,
+                                         static_cast<uint32_t>(h.value()), key));
     }
     return out;
 }
@@ -210,7 +254,7 @@ NavMeshCacheResult NavMeshCache::LoadOrBuild(const NavMeshInput& input,
                                              const NavMeshCacheLocation& where) {
     NavMeshCacheResult result;
     const uint64_t key = Key(input, settings);
-    const std::vector<fs::path> files = Candidates(where);
+    const std::vector<fs::path> files = Candidates(where, key);
     std::vector<std::string> problems;
     for (const fs::path& f : files) {
         std::error_code ec;
@@ -220,6 +264,9 @@ NavMeshCacheResult NavMeshCache::LoadOrBuild(const NavMeshInput& input,
             // A stale shipped cache next to a good user cache is normal for installed
             // content; only a rebuild is worth a warning.
             for (const auto& p : problems) LogLine("navigation cache: {}", p);
+            // Marked as used, so pruning the folder takes the meshes no mission needs lately.
+            std::error_code touch;
+            fs::last_write_time(f, fs::file_time_type::clock::now(), touch);
             result.mesh = std::move(mesh);
             result.fromCache = true;
             result.file = f;
@@ -240,6 +287,7 @@ NavMeshCacheResult NavMeshCache::LoadOrBuild(const NavMeshInput& input,
         std::string why;
         if (Write(f, key, *result.mesh, why)) {
             result.file = f;
+            Prune(f);
             break;
         }
         writeProblems.push_back(fmt::format("{} {}", f.string(), why));

@@ -1,5 +1,6 @@
-// The navigation mesh cache: a built mesh kept in a file beside its scene, keyed by
-// a fingerprint of the geometry and the build settings, so a level builds only when it changed.
+// The navigation mesh cache: built meshes kept in files beside their scene, one file per
+// fingerprint of the geometry and the build settings, so a level builds only when it changed
+// and each mission of a scene (its own covers switched on) keeps a mesh of its own.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace engine {
 // cache is found there); when it is read-only the user's cache folder is used.
 struct NavMeshCacheLocation {
     std::filesystem::path sceneDirectory;  // empty: the scene has no folder of its own
-    std::string sceneName;                 // the file is "<sceneName>.navmesh"
+    std::string sceneName;                 // the files are "<sceneName>.<key>.navmesh"
 };
 
 struct NavMeshCacheResult {
@@ -52,8 +53,13 @@ public:
     static bool Write(const std::filesystem::path& file, uint64_t key, const NavMesh& mesh,
                       std::string& error);
 
-    // The files LoadOrBuild tries, in order.
-    static std::vector<std::filesystem::path> Candidates(const NavMeshCacheLocation& where);
+    // The files LoadOrBuild tries for `key`, in order.
+    static std::vector<std::filesystem::path> Candidates(const NavMeshCacheLocation& where,
+                                                         uint64_t key);
+    // A folder keeps at most this many meshes of one scene: more than a scene has missions
+    // (plus its bare street), so a scene's missions never push each other out. Beyond it the
+    // meshes used longest ago go.
+    static constexpr int kMeshesPerScene = 32;
 
     // The user's cache folder for navigation meshes: $XDG_CACHE_HOME/hardcover/navmesh,
     // else ~/.cache/hardcover/navmesh, unless set here (tests). Empty: none.

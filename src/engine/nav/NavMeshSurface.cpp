@@ -1,7 +1,11 @@
 // NavMeshSurface: gathering a scene's geometry, going through the cache, installing the mesh.
 #include "engine/nav/NavMeshSurface.h"
 
+#include <chrono>
+#include <string>
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshCache.h"
@@ -73,6 +77,7 @@ bool NavMeshSurface::BuildNavMesh() {
     NavMeshInput input;
     NavMeshGeometry::Collect(*scene, filter, input);
 
+    const auto started = std::chrono::steady_clock::now();
     NavMeshCacheLocation where;
     where.sceneName = scene->name();
     where.sceneDirectory = SceneDirectory(*scene);
@@ -94,8 +99,25 @@ bool NavMeshSurface::BuildNavMesh() {
     mesh_ = std::move(r.mesh);
     fromCache_ = r.fromCache;
     cacheFile_ = r.file;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Log::Write(LogLevel::Debug,
+               fmt::format("navigation mesh of scene '{}' ({} triangles of geometry): {} in {:.1f} ms",
+                           scene->name(), input.triangleCount(),
+                           fromCache_ ? "read from " + cacheFile_.string() : "built", ms));
     if (isActiveAndEnabled()) NavigationSystem::Get().SetNavMesh(mesh_, this);
     return true;
+}
+
+int NavMeshSurface::RebuildAll(Scene* scene) {
+    if (!scene) return 0;
+    int rebuilt = 0;
+    for (GameObject* go : scene->AllObjects()) {
+        if (!go->activeInHierarchy()) continue;
+        for (NavMeshSurface* s : go->GetComponents<NavMeshSurface>())
+            if (s->enabled() && s->BuildNavMesh()) ++rebuilt;
+    }
+    return rebuilt;
 }
 
 void NavMeshSurface::OnEnable() {

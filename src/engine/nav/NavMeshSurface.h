@@ -37,6 +37,10 @@ public:
     // Collects the geometry and builds (or reads the cached mesh), then installs it.
     // False, with the reason logged, when no mesh could be made; the old one stays then.
     bool BuildNavMesh();
+    // Builds again every active surface of `scene` (null: none), for static geometry switched
+    // on or off after the scene loaded, such as a mission layout's covers. With several
+    // surfaces the last one rebuilt provides the mesh. Returns how many were rebuilt.
+    static int RebuildAll(Scene* scene);
     // The mesh this surface made; null before the first good build.
     NavMesh* navMesh() const { return mesh_.get(); }
     // Whether the last build was read from a cache file, and which file.

@@ -1,0 +1,230 @@
+# Mission layouts as data: tools/levels/layouts/<Layout>.json describes one mission's points,
+# waves and spawns; this writer turns it into the template content/templates/layouts/<Layout>.json
+# that the mission's scene places under /Levels. What a layout is played as (time, rig,
+# protect) comes from the mission table, never from the definition.
+import json
+import math
+import os
+
+from pieces import COVER_OFFSET, COVER_TEMPLATES, GENERATOR, WOOD, empty, r3, rgba, shade, v3
+from scenekit import Instance, Obj, write_template
+
+DEFINITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layouts")
+
+
+class LayoutError(Exception):
+    pass
+
+
+# e_AI_TYPE by name; the kinds whose enemies the factory registers hold a wave open.
+KINDS = ["None", "AI_Normal", "AI_Patrol", "AI_Drone", "AI_RobotBoss", "AI_HumanBoss", "AI_HelicopterBoss",
+         "AI_Helicopter", "AI_Truck", "AI_BodyGuard", "AI_Civilians", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot",
+         "AI_Jeep_Train"]
+WAVE_KINDS = {k for k in KINDS if k not in ("None", "AI_Civilians")}
+# The level manager's template field each kind is made from.
+KIND_TEMPLATE_FIELD = {
+    "AI_Normal": "obj_AINormal", "AI_Patrol": "obj_AIPatrolling", "AI_Drone": "obj_AIDrone",
+    "AI_RobotBoss": "obj_AIRobotBoss", "AI_HumanBoss": "obj_AIHumanBoss",
+    "AI_HelicopterBoss": "obj_AIHelicopterBoss", "AI_Helicopter": "obj_AIHelicopter", "AI_Truck": "obj_AITruck",
+    "AI_BodyGuard": "obj_AIBodyGuard", "AI_Civilians": "obj_AICivilians", "AI_Jeep_Normal": "obj_AIJeep",
+    "AI_Jeep_WithPlayerShoot": "obj_AIJeepWithShoot", "AI_Jeep_Train": "obj_AIJeepTrain",
+}
+COVER_STATES = ["None", "RightSideCover", "LeftSideCover", "LeftSitandUpCover", "StandAndShoot"]
+# A cover volume's posture, by the same number as the soldier's cover state it keeps.
+POSTURES = ["None", "LeftStandCover", "RightStandCover", "SitLeftCover", "StandAndShoot"]
+LEVEL_STATES = ["None", "Easy", "Medium", "Hard"]
+RIGS = ["Stealth", "Assault", "Sniper", "RPG", "TrainAssault"]
+
+POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns"}
+SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield"}
+DEFAULT_CAMERA = {"x": [-20, 25], "y": [-55, 55]}
+# A soldier's own crates stand this far in front of its spot (towards the player) ...
+SHIELD_AHEAD = 0.95
+# ... unless the player's cover stands within this of them.
+SHIELD_CLEARANCE = 3.2
+
+
+def definition_path(layout):
+    return os.path.join(DEFINITIONS, layout + ".json")
+
+
+def load_definition(layout):
+    path = definition_path(layout)
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        raise LayoutError(f"{path}: no definition for layout '{layout}'")
+    except json.JSONDecodeError as e:
+        raise LayoutError(f"{path}: {e}")
+
+
+def _where(layout, p, s=None):
+    return f"layout {layout}, point {p + 1}" + (f", spawn {s + 1}" if s is not None else "")
+
+
+def _vec(v, where, what):
+    if not (isinstance(v, list) and len(v) == 3 and all(isinstance(x, (int, float)) and not isinstance(x, bool)
+                                                        for x in v)):
+        raise LayoutError(f"{where}: '{what}' must be three numbers, got {json.dumps(v)}")
+    return tuple(float(x) for x in v)
+
+
+def _name(v, names, where, what):
+    if v not in names:
+        raise LayoutError(f"{where}: '{what}' is {json.dumps(v)}, not one of {', '.join(names)}")
+    return v
+
+
+def _int(v, where, what, low):
+    if not isinstance(v, int) or isinstance(v, bool) or v < low:
+        raise LayoutError(f"{where}: '{what}' must be a whole number from {low}, got {json.dumps(v)}")
+    return v
+
+
+def check(layout, d, row):
+    """Refuses a definition a mission could not be played from, naming the place and the rule."""
+    unknown = set(d) - {"comment", "points"}
+    if unknown:
+        raise LayoutError(f"layout {layout}: unknown keys {sorted(unknown)}")
+    points = d.get("points")
+    if not isinstance(points, list) or not points:
+        raise LayoutError(f"layout {layout}: 'points' must list at least one point")
+    for p, pt in enumerate(points):
+        where = _where(layout, p)
+        bad = set(pt) - POINT_KEYS
+        if bad:
+            raise LayoutError(f"{where}: unknown keys {sorted(bad)} (known: {', '.join(sorted(POINT_KEYS))})")
+        if p == 0 and "create" not in pt:
+            raise LayoutError(f"{where}: the first point needs 'create', where the player appears")
+        _vec(pt.get("create", [0, 0, 0]), where, "create")
+        _vec(pt.get("shoot"), where, "shoot")
+        if row["rig"] == "Assault":
+            _name(pt.get("cover"), list(COVER_TEMPLATES), where, "cover")
+        waves = _int(pt.get("waves"), where, "waves", 1)
+        spawns = pt.get("spawns")
+        if not isinstance(spawns, list) or not spawns:
+            raise LayoutError(f"{where}: 'spawns' must list the point's enemies")
+        held = set()
+        for s, sp in enumerate(spawns):
+            sw = _where(layout, p, s)
+            bad = set(sp) - SPAWN_KEYS
+            if bad:
+                raise LayoutError(f"{sw}: unknown keys {sorted(bad)} (known: {', '.join(sorted(SPAWN_KEYS))})")
+            wave = _int(sp.get("wave"), sw, "wave", 1)
+            if wave > waves:
+                raise LayoutError(f"{sw}: wave {wave} is past the point's {waves} waves and would never come")
+            kind = _name(sp.get("kind", "AI_Normal"), KINDS, sw, "kind")
+            if kind in WAVE_KINDS:
+                held.add(wave)
+            _int(sp.get("level", 1), sw, "level", 1)
+            _vec(sp.get("from"), sw, "from")
+            _vec(sp.get("to"), sw, "to")
+            _name(sp.get("cover", "None"), COVER_STATES, sw, "cover")
+            if "posture" in sp:
+                _name(sp["posture"], POSTURES, sw, "posture")
+            _name(sp.get("difficulty", "Easy"), LEVEL_STATES, sw, "difficulty")
+            _name(sp.get("shield", "auto"), ["auto", "none"], sw, "shield")
+            if not isinstance(sp.get("delay", 1.0), (int, float)) or sp.get("delay", 1.0) < 0:
+                raise LayoutError(f"{sw}: 'delay' must be seconds from 0")
+        for wave in range(1, waves + 1):
+            if wave not in held:
+                raise LayoutError(f"{where}: wave {wave} has no enemy that holds a wave open "
+                                  f"({', '.join(sorted(WAVE_KINDS))}), so the mission could never be won")
+
+
+def kinds_used(d):
+    return {sp.get("kind", "AI_Normal") for pt in d["points"] for sp in pt["spawns"]}
+
+
+def spots(d):
+    """Where people stand or walk to in this layout: the street keeps its props away."""
+    out = []
+    for pt in d["points"]:
+        if "create" in pt:
+            out.append(tuple(pt["create"]))
+        out.append(tuple(pt["shoot"]))
+        for sp in pt["spawns"]:
+            out.append(tuple(sp["from"]))
+            out.append(tuple(sp["to"]))
+    return out
+
+
+def build(layout, d, row):
+    """The layout template's tree: root "Level <N>" with one child per point."""
+    check(layout, d, row)
+    mission = row["mission"]
+    assault = row["rig"] == "Assault"
+    root = Obj(f"Level {mission}", active=False)  # the level manager enables the selected one
+    player_covers = []  # where the player's covers stand, which the soldiers' crates give way to
+    if assault:
+        for pt in d["points"]:
+            player_covers.append(_cover_spot(pt))
+    points = []
+    shield_count = 0
+    for p, pt in enumerate(d["points"]):
+        point = root.add(Obj(f"Point {p + 1}"))
+        yaw = pt.get("yaw", 0)
+        create = point.add(empty("Create", pt.get("create", [0, 0, 0]), (0, yaw, 0)))
+        shoot = point.add(empty("Shoot", pt["shoot"], (0, yaw, 0)))
+        shoot.comp("TargetPositionDirectionFacing", _isMirrorAnimation=bool(pt.get("mirror", False)))
+        entries = []
+        shields = []
+        for s, sp in enumerate(pt["spawns"]):
+            name = f"AI {s + 1}"
+            kind = sp.get("kind", "AI_Normal")
+            start = point.add(empty(name + " Create", sp["from"], (0, 180, 0)))
+            to = point.add(empty(name + " Cover", sp["to"], (0, 180, 0)))
+            cover_state = sp.get("cover", "None")
+            if kind == "AI_Normal":
+                to.comp("BoxCollider", size=[1.6, 2, 1.6], isTrigger=True)
+                to.comp("AI_PositionDetails", ePosState=sp.get("posture", POSTURES[COVER_STATES.index(cover_state)]),
+                        eAiLevelState=sp.get("difficulty", "Easy"))
+                # Something to crouch behind, a step in front of the soldier's spot.
+                at = (sp["to"][0], 0, sp["to"][2] - SHIELD_AHEAD)
+                near_player = any(math.hypot(cx - at[0], cz - at[2]) < SHIELD_CLEARANCE for cx, cz in player_covers)
+                if sp.get("shield", "auto") == "auto" and not near_player:
+                    shields.append(_shield(name, at, shield_count))
+                shield_count += 1
+            entries.append({"name": name, "i_AILevel": sp.get("level", 1), "i_CreateOrder": sp["wave"],
+                            "m_AI_Type": kind, "eCoverState": cover_state, "obj_AiCreatePoint": start,
+                            "obj_AiMoveToPoint": to, "f_DelayTime": r3(sp.get("delay", 1.0))})
+        cover = None
+        if assault:
+            x, z = _cover_spot(pt)
+            cover = point.add(Instance(COVER_TEMPLATES[pt["cover"]], name="Cover", pos=v3((x, 0, z))))
+        for sh in shields:
+            point.add(sh)
+        cam = dict(DEFAULT_CAMERA, **pt.get("camera", {}))
+        points.append({"name": f"Character Point {p + 1}", "obj_CharacterCreatePoint": create,
+                       "obj_CharacterShootPoint": shoot, "scr_Cover": cover,
+                       "xRotationMaximum": cam["x"][1], "xRotationMinimum": cam["x"][0],
+                       "yRotationMaximum": cam["y"][1], "yRotationMinimum": cam["y"][0],
+                       "mi_TotalDifferentAIInterval": pt["waves"], "obj_enemyPoints": entries})
+    root.comp("LevelData", mi_TimeForLevel=row["time"], mLevelPlayer=_name(row["rig"], RIGS, layout, "rig"),
+              mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points)
+    return root
+
+
+def _cover_spot(pt):
+    """The player's cover stands just in front of the spot, towards +Z where the enemies come from."""
+    return pt["shoot"][0], pt["shoot"][2] + COVER_OFFSET[pt["cover"]]
+
+
+def _shield(name, at, count):
+    # Every third is a barrel, the rest crates of slightly different wood.
+    if count % 3 == 2:
+        return Instance("Barrel", name=name + " Barrel", pos=v3((at[0], 0.5, at[2])), scale=(0.7, 0.5, 0.7))
+    return Instance("Crate", name=name + " Crates", pos=v3((at[0], 0.5, at[2])), scale=(1.3, 1, 0.8),
+                    fields={"MeshRenderer": {"material": {"color": rgba(shade(WOOD, 0.9 + 0.05 * (count % 3)))}}})
+
+
+def write_layout(layout, row):
+    d = load_definition(layout)
+    root = build(layout, d, row)
+    comment = d.get("comment")
+    write_template(f"templates/layouts/{layout}.json", root, generator=GENERATOR,
+                   comment=f"The layout of mission {row['mission']}, \"{row['name']}\", from "
+                           f"tools/levels/layouts/{layout}.json." + (f" {comment}" if comment else ""))
+    return d
+

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+# Writes the mission scenes and everything they place, from the mission table and the layout
+# definitions:
+#   content/templates/Cover*.json, Barrel, Crate, PowerPole   the repeated pieces
+#   content/templates/MissionManagers.json                    the managers of a mission scene
+#   content/templates/layouts/<Layout>.json                   one per mission with a "layout"
+#   content/scenes/<Scene>.json                               each scene with a world generator
+#
+#   python3 tools/levels/make_levels.py
+#
+# Deterministic: a second run writes the same bytes (and leaves unchanged files alone). Any
+# problem (a layout that could not be won, a template the managers name that is missing, a
+# mission whose scene has no generator) stops the run with a message and writes no scene.
+import os
+import sys
+
+sys.dont_write_bytecode = True  # nothing of the generators' own belongs in the tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "content"))
+
+import layouts  # noqa: E402
+import managers  # noqa: E402
+import pieces  # noqa: E402
+import slum_city  # noqa: E402
+from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
+
+# The world generator of each mission scene: its geometry, given the spots its layouts use.
+WORLDS = {slum_city.SCENE: slum_city.world}
+
+
+class LevelsError(Exception):
+    pass
+
+
+def mission_rows(table):
+    return {row["mission"]: row for row in table["missions"]}
+
+
+def collect(table):
+    """Every layout's definition, checked against the table and the managers."""
+    rows = mission_rows(table)
+    defs = {}
+    for row in table["missions"]:
+        layout = row.get("layout")
+        if not layout:
+            continue
+        if row["scene"] not in WORLDS:
+            raise LevelsError(f"mission {row['mission']} has layout {layout}, but its scene '{row['scene']}' has no "
+                              f"world generator in tools/levels (add one to WORLDS in make_levels.py)")
+        d = layouts.load_definition(layout)
+        layouts.check(layout, d, row)
+        managers.check_layout_needs(row, layouts.kinds_used(d), layouts.KIND_TEMPLATE_FIELD)
+        defs[row["mission"]] = (layout, d)
+    named = {layout for layout, _ in defs.values()}
+    for f in sorted(os.listdir(layouts.DEFINITIONS)):
+        if f.endswith(".json") and f[:-5] not in named:
+            raise LevelsError(f"tools/levels/layouts/{f}: no mission of content/data/missions.json names layout "
+                              f"'{f[:-5]}'")
+    # Positions come from the table's scene lists; a row must agree with its list.
+    for scene in table["scenes"]:
+        for position, mission in enumerate(scene["missions"]):
+            row = rows[mission]
+            if row["scene"] != scene["name"] or row["position"] != position:
+                raise LevelsError(f"mission {mission}: the table puts it at {scene['name']}[{position}], its row "
+                                  f"says {row['scene']}[{row['position']}]")
+    return defs
+
+
+def levels_of(scene, table, defs):
+    """The scene's /Levels (one layout instance per playable mission, by position) and the
+    level manager's obj_Levels (a path, or None where the mission has no layout yet)."""
+    levels = Obj("Levels")
+    refs = []
+    for mission in scene["missions"]:
+        if mission in defs:
+            layout, _ = defs[mission]
+            levels.add(Instance(layout, name=f"Level {mission}"))
+            refs.append(f"/Levels/Level {mission}")
+        else:
+            refs.append(None)
+    return levels, refs
+
+
+def main():
+    table = load_missions()
+    try:
+        managers.check_templates()
+        defs = collect(table)
+    except (LevelsError, layouts.LayoutError, managers.ManagersError) as e:
+        sys.exit(f"make_levels: {e}")
+    written = pieces.write_piece_templates()
+    written.append(managers.write_managers())
+    rows = mission_rows(table)
+    for mission, (layout, _) in sorted(defs.items()):
+        layouts.write_layout(layout, rows[mission])
+        written.append(os.path.join(CONTENT, "templates", "layouts", layout + ".json"))
+    for scene in table["scenes"]:
+        world = WORLDS.get(scene["name"])
+        if not world:
+            continue
+        spots = [s for m in scene["missions"] if m in defs for s in layouts.spots(defs[m][1])]
+        levels, refs = levels_of(scene, table, defs)
+        objects = world(spots) + [levels, managers.placed(refs)]
+        written.append(write_scene(f"scenes/{scene['name']}.json", objects, generator="tools/levels/make_levels.py",
+                                   comment="The layouts under /Levels are content/templates/layouts/, in the order "
+                                           "of the scene's list in content/data/missions.json."))
+    for path in written:
+        print(os.path.relpath(path, os.path.dirname(CONTENT)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,80 @@
+# The managers every mission scene needs, as one template (content/templates/MissionManagers.json):
+# the level manager with the rig and enemy templates, the enemy factory, the outcome manager,
+# the sound handler, the HUD and result screens, and the hit and blood pools. A world scene
+# places it once and gives the level manager its layouts through the instance's overrides.
+import os
+
+from pieces import GENERATOR
+from scenekit import CONTENT, Instance, Obj, write_template
+
+# The rigs by their place in obj_PlayerTemplates; a kind without a rig yet is left empty.
+RIG_INDEX = {"Assault": 0, "Stealth": 1, "RPG": 2, "Sniper": 3}
+RIG_TEMPLATES = {"Assault": "AssaultPlayer"}
+# The level manager's enemy templates, by field. Only kinds that exist are named; the others
+# come with their kinds.
+ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier"}
+# Placed as they are, in this order: the sound handler before the screens, because the HUD
+# picks the mission's music as it wakes.
+PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
+
+
+class ManagersError(Exception):
+    pass
+
+
+def template_file(name):
+    return os.path.join(CONTENT, "templates", name + ".json")
+
+
+def missing_templates():
+    named = list(RIG_TEMPLATES.values()) + list(ENEMY_TEMPLATES.values()) + PLACED
+    return [n for n in named if not os.path.isfile(template_file(n))]
+
+
+def check_templates():
+    missing = missing_templates()
+    if missing:
+        raise ManagersError("MissionManagers names templates that do not exist: " +
+                            ", ".join(f"{n} (content/templates/{n}.json)" for n in missing) +
+                            "; make them first or take them out of tools/levels/managers.py")
+
+
+def check_layout_needs(row, kinds, kind_fields):
+    """A layout whose rig or enemies the managers cannot make would fail in play: refuse it here."""
+    where = f"mission {row['mission']} (layout {row.get('layout')})"
+    if row["rig"] != "TrainAssault" and row["rig"] not in RIG_TEMPLATES:
+        raise ManagersError(f"{where}: plays the {row['rig']} rig, but MissionManagers has no template for it")
+    for kind in sorted(kinds):
+        field = kind_fields.get(kind)
+        if field and field not in ENEMY_TEMPLATES:
+            raise ManagersError(f"{where}: spawns {kind}, but MissionManagers has no template for {field}")
+        if kind == "AI_BodyGuard" and "obj_AIBodyGuardEscort" not in ENEMY_TEMPLATES:
+            raise ManagersError(f"{where}: spawns AI_BodyGuard, but MissionManagers has no escort template")
+
+
+def managers():
+    root = Obj("Managers")
+    rigs = [None] * 4
+    for rig, name in RIG_TEMPLATES.items():
+        rigs[RIG_INDEX[rig]] = "@" + name
+    fields = {"obj_PlayerTemplates": rigs}
+    fields.update({f: "@" + name for f, name in ENEMY_TEMPLATES.items()})
+    root.add(Obj("LevelManager")).comp("LevelManager", **fields)
+    root.add(Obj("AI Manager")).comp("AI_managerScripts")
+    root.add(Obj("GamePlayManager")).comp("GamePlayManager")
+    for name in PLACED:
+        root.add(Instance(name))
+    return root
+
+
+def write_managers():
+    check_templates()
+    return write_template("templates/MissionManagers.json", managers(), generator=GENERATOR,
+                          comment="Every mission scene places one copy and sets LevelManager.obj_Levels "
+                                  "to its layouts (through the instance's overrides).")
+
+
+def placed(levels):
+    """The scene's copy, its level manager pointed at `levels`: one path or None per position."""
+    return Instance("MissionManagers", name="Managers", overrides=[
+        {"path": "LevelManager", "components": [{"type": "LevelManager", "fields": {"obj_Levels": levels}}]}])
