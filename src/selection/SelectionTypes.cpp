@@ -1,5 +1,6 @@
 #include "selection/SelectionTypes.h"
 
+#include "selection/GunDataLoader.h"
 #include "selection/GunSelectionHandler.h"
 #include "selection/LevelDetails.h"
 #include "selection/LevelSelectionAnimationHandler.h"
@@ -10,4 +11,5 @@ void RegisterSelectionTypes() {
     (void)LevelDetails::StaticType();
     (void)LevelsButtonClick::StaticType();
     (void)GunSelectionHandler::StaticType();
+    (void)GunDataLoader::StaticType();
 }

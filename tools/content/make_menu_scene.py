@@ -4,7 +4,8 @@
 # handlers; and the menu's repeated pieces as templates the scene places by instance:
 # MenuMissionTile (55 tiles), MenuAchievementRow (25 rows), MenuDayCard (7 days),
 # MenuPopUpHeader (7 pop-ups), MenuGunButton (10 guns) and MenuUpgradeRow (9 rows).
-# Gun records come from tools/content/guns.json.
+# The gun records stay in content/data/guns.json, which the gun page reads when the game runs;
+# only the guns' names are taken from it here, for the gun buttons' captions.
 # Run from anywhere: python3 tools/content/make_menu_scene.py
 import json
 import os
@@ -12,13 +13,12 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from scenekit import (At, Instance, Obj, write_scene, write_template, ui,  # noqa: E402
+from scenekit import (CONTENT, At, Instance, Obj, write_scene, write_template, ui,  # noqa: E402
                       CENTER as C, FULL, TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, BOTTOM_LEFT, BOTTOM_RIGHT,
                       TOP_STRETCH, BOTTOM_STRETCH, MID_STRETCH)
 
 GENERATOR = "tools/content/make_menu_scene.py"
-# The gun designer records; another file can be given as the first argument (a trial copy).
-GUNS_FILE = os.path.join(HERE, "guns.json")
+GUNS_FILE = "data/guns.json"  # under content/, as the gun page names it
 
 # ---- palette (content/README.md) ----------------------------------------------------------------
 AMBER = (1.00, 0.66, 0.12, 1)
@@ -441,7 +441,9 @@ def level_selection_page():
 KIND_COUNTS = {"AssaultGunDetails": 5, "SniperGunDetails": 3, "RPGGunDetails": 2}
 
 
-def load_guns(path):
+def load_guns(name):
+    """The gun table's records by kind (checked for the counts the page lays out)."""
+    path = os.path.join(CONTENT, name)
     try:
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
@@ -712,9 +714,9 @@ def showcase():
     return s
 
 
-def gun_page_fields(guns):
+def gun_page_fields():
     turn = SHOW + "/%sGunParent/Turntable/%sGun%d"
-    f = dict(guns)
+    f = {"str_GunDataFile": GUNS_FILE}
     f.update({
         "AssaultGuns": [At(turn % ("Assault", "Assault", i + 1)) for i in range(5)],
         "SniperGuns": [At(turn % ("Sniper", "Sniper", i + 1)) for i in range(3)],
@@ -748,7 +750,7 @@ def gun_page_fields(guns):
 
 
 def gun_page(guns):
-    return obj("GunSelectionPage", (0, 0), None, FULL, [("GunSelectionHandler", gun_page_fields(guns))], [
+    return obj("GunSelectionPage", (0, 0), None, FULL, [("GunSelectionHandler", gun_page_fields())], [
         obj("Title", (0, -92), (700, 56), TOP, [txt("CHOOSE YOUR GUN", 40, True, AMBER, shadowOffset=[3, -3])]),
         obj("GunName", (0, -150), (400, 56), TOP, [txt("", 38, True, WHITE, shadowOffset=[3, -3])]),
         obj("NameRule", (0, -180), (220, 4), TOP, [img("", AMBER, ray=False)]),
@@ -1115,6 +1117,8 @@ def scene_objects(guns):
         Obj("StarRewardsManager", comment="The star tracker rides along into the mission (only a root object of its own is "
                                           "carried).").comp("StarRewardsManager"),
         Obj("AchievmentsHandler").comp("AchievmentsHandler"),
+        Obj("GunData", comment="The gun page reads its table (content/data/guns.json) as the menu loads, so a broken "
+                               "table is reported when the menu opens.").comp("GunDataLoader", gunPage=At(GP)),
         Obj("AdManager").comp("AdManager", _testMode=True),
         Obj("BannerAd").comp("bannerAd"),
         Instance("SoundsHandler"),
@@ -1128,8 +1132,8 @@ TEMPLATES = [("MenuPopUpHeader", popup_header_template), ("MenuMissionTile", til
              ("MenuDayCard", day_card_template), ("MenuAchievementRow", achievement_row_template)]
 
 
-def main(argv):
-    guns = load_guns(argv[1] if len(argv) > 1 else GUNS_FILE)
+def main():
+    guns = load_guns(GUNS_FILE)
     for name, build in TEMPLATES:
         print("wrote", write_template("templates/%s.json" % name, build(), generator=GENERATOR))
     print("wrote", write_scene("scenes/MenuScene.json", scene_objects(guns), generator=GENERATOR,
@@ -1138,4 +1142,4 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    main()
