@@ -749,12 +749,20 @@ def gun_page_fields():
     return f
 
 
+def not_ready_notice():
+    """What Play says on a mission the table has no layout for yet: the menu controller shows
+    it for a while over the gun page and fades it out. It takes no taps."""
+    return obj("NotReadyNotice", (0, -20), (660, 96), C, [img("ui/panel.png", (1, 1, 1, 0.97), ray=False, sliced=True), group(0)], [
+        icon("Alert", "ui/icon_alert.png", (-280, 0), 56, AMBER),
+        label("Text", "This mission is not ready to play yet.", (30, 0), (560, 60), 26, True, WHITE)], active=False)
+
+
 def gun_page(guns):
     return obj("GunSelectionPage", (0, 0), None, FULL, [("GunSelectionHandler", gun_page_fields())], [
         obj("Title", (0, -92), (700, 56), TOP, [txt("CHOOSE YOUR GUN", 40, True, AMBER, shadowOffset=[3, -3])]),
         obj("GunName", (0, -150), (400, 56), TOP, [txt("", 38, True, WHITE, shadowOffset=[3, -3])]),
         obj("NameRule", (0, -180), (220, 4), TOP, [img("", AMBER, ray=False)]),
-        showcase(), gun_list(guns), upgrades_panel(), stats_panel(), gun_page_bar()], active=False)
+        showcase(), gun_list(guns), upgrades_panel(), stats_panel(), gun_page_bar(), not_ready_notice()], active=False)
 
 
 # ================================================================================================
@@ -1010,7 +1018,7 @@ def menu_manager():
                 obj_LowHealthObj=At(TB + "/Health/Icon"), obj_HealthReduceIndicator=At(TB + "/Health/LivesCost"),
                 txt_PlayButtonHealth=At(GP + "/BottomBar/Play/Cost/Value"),
                 txt_Theme2StarCount=At(STRIP + "/Gate2/StarPlate/Text"),
-                txt_Theme3StarCount=At(STRIP + "/Gate3/StarPlate/Text"),
+                txt_Theme3StarCount=At(STRIP + "/Gate3/StarPlate/Text"), obj_NotReadyNotice=At(GP + "/NotReadyNotice"),
                 btn_Twitter=At(FREE + "/Panel/TwitterSlot/Follow"), btn_fb=At(FREE + "/Panel/FacebookSlot/Like"),
                 btn_Youtube=At(FREE + "/Panel/YoutubeSlot/Subscribe"), btn_Insta=At(FREE + "/Panel/InstaFollowSlot/InstaLike"),
                 btn_insta=At(FREE + "/Panel/InstaLikeSlot/InstaLike"), _img=At(FADE), alphaVal=1.0,
