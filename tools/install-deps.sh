@@ -11,7 +11,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libpugixml-dev libsqlite3-dev sqlite3
   libcurl4-openssl-dev libnotify-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libglm-dev libimgui-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev sox
+  googletest libgtest-dev libgmock-dev libbenchmark-dev sox python3
 )
 
 missing=()
