@@ -94,8 +94,7 @@ class At(Ref):
             node = found[0]
             level = node.children
             i += 1
-        self.target, self.sub = node, "/".join(steps[i:]) or None
-        p = Ref.resolve(self, holder)
+        p = Ref(node, sub="/".join(steps[i:]) or None).resolve(holder)
         # A climb of more than two levels reads better from the top of a scene file.
         if not _WRITING["template"] and p.split("/")[:3] == ["..", "..", ".."]:
             return self.file_path
