@@ -382,7 +382,8 @@ void MenuHandler::StartMission() {
     const int mission = SV::iSelectedLevel();
     if (!MissionTable::IsPlayable(mission)) {
         // Its layout is not made yet: loading its scene would leave the player nothing to play.
-        engine::LogLine("mission {} cannot be played yet: the mission table names no layout for it", mission);
+        engine::LogLine("mission {} cannot be played yet: the mission table names no layout for it",
+                        mission);
         StopCoroutine("ShowNotReadyNotice");
         StartCoroutine(ShowNotReadyNotice(), "ShowNotReadyNotice");
         return;

@@ -57,7 +57,8 @@ public:
     // a mission of the game, once; "layout", when given, is a template name. The other keys of
     // the table belong to its other readers and are left to them. On any problem returns
     // nullopt and puts a message naming the file and the JSON path in `error`.
-    static std::optional<MissionTable> Parse(std::string_view text, std::string_view fileName, std::string* error) {
+    static std::optional<MissionTable> Parse(std::string_view text, std::string_view fileName,
+                                             std::string* error) {
         using Json = nlohmann::json;
         const auto fail = [&](const std::string& where, const std::string& what) {
             if (error) *error = std::string(fileName) + ": " + where + ": " + what;
@@ -68,7 +69,8 @@ public:
         if (!root.is_object()) return fail("/", "expected an object");
         if (root.contains("format") && root["format"] != 1) return fail("/format", "must be 1");
         const auto rows = root.find("missions");
-        if (rows == root.end() || !rows->is_array()) return fail("/missions", "expected a list of mission rows");
+        if (rows == root.end() || !rows->is_array())
+            return fail("/missions", "expected a list of mission rows");
         MissionTable table;
         table.layouts_.resize(static_cast<size_t>(StaticVariables::i_TotalLevels));
         std::vector<bool> seen(table.layouts_.size(), false);
@@ -77,12 +79,15 @@ public:
             const Json& row = (*rows)[i];
             if (!row.is_object()) return fail(at, "expected a mission row (an object)");
             const auto number = row.find("mission");
-            if (number == row.end() || !number->is_number_integer() || number->get<long long>() < 1 ||
+            if (number == row.end() || !number->is_number_integer() ||
+                number->get<long long>() < 1 ||
                 number->get<long long>() > StaticVariables::i_TotalLevels)
                 return fail(at + "/mission", "expected a mission number from 1 to " +
                                                  std::to_string(StaticVariables::i_TotalLevels));
             const auto index = static_cast<size_t>(number->get<long long>() - 1);
-            if (seen[index]) return fail(at + "/mission", "mission " + std::to_string(index + 1) + " has a row already");
+            if (seen[index])
+                return fail(at + "/mission",
+                            "mission " + std::to_string(index + 1) + " has a row already");
             seen[index] = true;
             const auto layout = row.find("layout");
             if (layout == row.end()) continue;
@@ -111,7 +116,8 @@ inline const MissionTable* MissionTable::Current() {
         c.generation = generation;
         std::string error;
         c.table = Read(engine::ContentDir() / kFile, &error);
-        if (!c.table) engine::LogError("mission table not loaded, no mission can be started: {}", error);
+        if (!c.table)
+            engine::LogError("mission table not loaded, no mission can be started: {}", error);
     }
     return c.table ? &*c.table : nullptr;
 }

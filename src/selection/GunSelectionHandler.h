@@ -119,7 +119,8 @@ public:
     // nullopt and puts a message naming the file and the JSON path in `error`.
     static std::optional<GunRecords> ReadGunRecords(std::string_view name, std::string* error);
     // The same from a text (tests); `fileName` only names it in messages.
-    static std::optional<GunRecords> ParseGunRecords(std::string_view text, std::string_view fileName,
+    static std::optional<GunRecords> ParseGunRecords(std::string_view text,
+                                                     std::string_view fileName,
                                                      std::string* error);
 
     void Awake() override;

@@ -22,7 +22,8 @@ using S = ePOPUP_STATE;
 namespace fs = std::filesystem;
 
 // Mission 2 has no layout yet; 1 has.
-constexpr const char* kTable = R"({"missions": [{"mission": 1, "layout": "Mission1"}, {"mission": 2}]})";
+constexpr const char* kTable =
+    R"({"missions": [{"mission": 1, "layout": "Mission1"}, {"mission": 2}]})";
 
 class MissionGateTest : public MenuTest {
 protected:
@@ -35,12 +36,14 @@ protected:
     void UseContent(const char* table) {
         if (dir_.empty())
             dir_ = fs::temp_directory_path() /
-                   ("hc_missiongate_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                   ("hc_missiongate_" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scenes");
         fs::create_directories(dir_ / "data");
         fs::copy_file(fs::path(HC_MENU_FIXTURES) / "build.json", dir_ / "build.json");
-        fs::copy_file(fs::path(HC_MENU_FIXTURES) / "scenes" / "LoadingScene.json", dir_ / "scenes" / "LoadingScene.json");
+        fs::copy_file(fs::path(HC_MENU_FIXTURES) / "scenes" / "LoadingScene.json",
+                      dir_ / "scenes" / "LoadingScene.json");
         if (table) std::ofstream(dir_ / "data" / "missions.json") << table;
         engine::SetContentDir(dir_);
     }
@@ -114,7 +117,8 @@ TEST_F(MissionGateTest, AMissingOrBrokenTableStartsNoMissionAndSaysWhichFileOnce
     const Case cases[] = {
         {"no table", nullptr, "data/missions.json: cannot be read"},
         {"not JSON", R"({"missions": [)", "data/missions.json: /: not valid JSON"},
-        {"a layout that is no name", R"({"missions": [{"mission": 1, "layout": 3}]})", "/missions/0/layout"},
+        {"a layout that is no name", R"({"missions": [{"mission": 1, "layout": 3}]})",
+         "/missions/0/layout"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,8 +148,10 @@ TEST_F(MissionGateTest, TheTableReaderRefusesABrokenTableNamingThePlace) {
         {R"({"scenes": []})", "/missions: expected a list"},
         {R"({"missions": [7]})", "/missions/0: expected a mission row"},
         {R"({"missions": [{"name": "No Number"}]})", "/missions/0/mission"},
-        {R"({"missions": [{"mission": 56}]})", "/missions/0/mission: expected a mission number from 1 to 55"},
-        {R"({"missions": [{"mission": 3}, {"mission": 3}]})", "/missions/1/mission: mission 3 has a row already"},
+        {R"({"missions": [{"mission": 56}]})",
+         "/missions/0/mission: expected a mission number from 1 to 55"},
+        {R"({"missions": [{"mission": 3}, {"mission": 3}]})",
+         "/missions/1/mission: mission 3 has a row already"},
         {R"({"missions": [{"mission": 1, "layout": ""}]})", "/missions/0/layout"},
         {R"({"missions": [{"mission": 1, "layout": "../Mission1"}]})", "/missions/0/layout"},
         {R"({"format": 2, "missions": []})", "/format"},
@@ -169,7 +175,8 @@ TEST_F(MissionGateTest, TheTableReaderRefusesABrokenTableNamingThePlace) {
 TEST_F(MissionGateTest, TheGamesOwnTableReadsAndItsPlayableMissionsAreTheOnesWithALayout) {
     engine::SetContentDir(HC_SOURCE_CONTENT_DIR);
     std::string error;
-    const auto table = MissionTable::Read(fs::path(HC_SOURCE_CONTENT_DIR) / MissionTable::kFile, &error);
+    const auto table =
+        MissionTable::Read(fs::path(HC_SOURCE_CONTENT_DIR) / MissionTable::kFile, &error);
     ASSERT_TRUE(table) << error;
     int playable = 0;
     for (int mission = 1; mission <= SV::i_TotalLevels; ++mission) {

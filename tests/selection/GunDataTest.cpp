@@ -8,9 +8,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "SelectionTestSupport.h"
@@ -27,7 +27,9 @@ using GSH = GunSelectionHandler;
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-fs::path GunsFile() { return fs::path(HC_SOURCE_CONTENT_DIR) / "data" / "guns.json"; }
+fs::path GunsFile() {
+    return fs::path(HC_SOURCE_CONTENT_DIR) / "data" / "guns.json";
+}
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file);
@@ -37,7 +39,9 @@ std::string ReadText(const fs::path& file) {
     return text.str();
 }
 
-Json ReadGuns() { return Json::parse(ReadText(GunsFile())); }
+Json ReadGuns() {
+    return Json::parse(ReadText(GunsFile()));
+}
 
 class GunDataTest : public SelectionTest {
 protected:
@@ -58,7 +62,8 @@ protected:
     // A content folder of its own with `text` as data/guns.json, and a file beside the folder.
     void UseContentWithTable(const std::string& text) {
         scratch_ = fs::temp_directory_path() /
-                   ("hc_gundata_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+                   ("hc_gundata_" +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(scratch_ / "content" / "data");
         std::ofstream(scratch_ / "content" / "data" / "guns.json") << text;
         std::ofstream(scratch_ / "outside.json") << ReadText(GunsFile());
@@ -75,13 +80,17 @@ TEST_F(GunDataTest, ThePageReadsTheWholeTableWhenItWakes) {
     ASSERT_EQ(page.RPGGunDetails.size(), 2u);
     // Every field the file sets arrived (nothing was left at a record default by a typo).
     for (size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(page.AssaultGunDetails[i].str_GunName, file["AssaultGunDetails"][i]["str_GunName"]);
-        EXPECT_EQ(page.AssaultGunDetails[i].i_BulletDamage, file["AssaultGunDetails"][i]["i_BulletDamage"]);
-        EXPECT_EQ(page.AssaultGunDetails[i].i_Accuracy_UpgradeCost, file["AssaultGunDetails"][i]["i_Accuracy_UpgradeCost"]);
+        EXPECT_EQ(page.AssaultGunDetails[i].str_GunName,
+                  file["AssaultGunDetails"][i]["str_GunName"]);
+        EXPECT_EQ(page.AssaultGunDetails[i].i_BulletDamage,
+                  file["AssaultGunDetails"][i]["i_BulletDamage"]);
+        EXPECT_EQ(page.AssaultGunDetails[i].i_Accuracy_UpgradeCost,
+                  file["AssaultGunDetails"][i]["i_Accuracy_UpgradeCost"]);
     }
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(page.SniperGunDetails[i].i_Silencer, file["SniperGunDetails"][i]["i_Silencer"]);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(page.RPGGunDetails[i].i_GunCost, file["RPGGunDetails"][i]["i_GunCost"]);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(page.RPGGunDetails[i].i_GunCost, file["RPGGunDetails"][i]["i_GunCost"]);
     // The page shows what it read.
     ASSERT_NE(page.AssaultGunDetails[0].str_GunName, "");
 }
@@ -106,15 +115,25 @@ TEST_F(GunDataTest, ABrokenTableIsRefusedWholeNamingTheFileAndThePlace) {
         const char* place;
     };
     const Case cases[] = {
-        {"a price as a word", [](Json& j) { j["AssaultGunDetails"][1]["i_GunCost"] = "cheap"; }, "/AssaultGunDetails/1/i_GunCost"},
-        {"a misspelt field", [](Json& j) { j["SniperGunDetails"][0]["i_Damage"] = {1, 2, 3, 4}; }, "/SniperGunDetails/0/i_Damage"},
-        {"a stat list of words", [](Json& j) { j["SniperGunDetails"][2]["i_ClipSize"] = {"a"}; }, "/SniperGunDetails/2/i_ClipSize/0"},
-        {"a negative upgrade price", [](Json& j) { j["RPGGunDetails"][1]["i_Reloadtime_UpgradeCost"][2] = -500; },
+        {"a price as a word", [](Json& j) { j["AssaultGunDetails"][1]["i_GunCost"] = "cheap"; },
+         "/AssaultGunDetails/1/i_GunCost"},
+        {"a misspelt field",
+         [](Json& j) {
+             j["SniperGunDetails"][0]["i_Damage"] = {1, 2, 3, 4};
+         },
+         "/SniperGunDetails/0/i_Damage"},
+        {"a stat list of words", [](Json& j) { j["SniperGunDetails"][2]["i_ClipSize"] = {"a"}; },
+         "/SniperGunDetails/2/i_ClipSize/0"},
+        {"a negative upgrade price",
+         [](Json& j) { j["RPGGunDetails"][1]["i_Reloadtime_UpgradeCost"][2] = -500; },
          "/RPGGunDetails/1/i_Reloadtime_UpgradeCost/2"},
-        {"a gun too few", [](Json& j) { j["AssaultGunDetails"].erase(4); }, "/AssaultGunDetails: expected 5 gun records"},
+        {"a gun too few", [](Json& j) { j["AssaultGunDetails"].erase(4); },
+         "/AssaultGunDetails: expected 5 gun records"},
         {"a kind missing", [](Json& j) { j.erase("RPGGunDetails"); }, "/RPGGunDetails"},
-        {"a record that is no object", [](Json& j) { j["RPGGunDetails"][0] = 7; }, "/RPGGunDetails/0"},
-        {"an unknown list", [](Json& j) { j["ShotgunDetails"] = Json::array(); }, "/ShotgunDetails: unknown key"},
+        {"a record that is no object", [](Json& j) { j["RPGGunDetails"][0] = 7; },
+         "/RPGGunDetails/0"},
+        {"an unknown list", [](Json& j) { j["ShotgunDetails"] = Json::array(); },
+         "/ShotgunDetails: unknown key"},
         {"another format", [](Json& j) { j["format"] = 2; }, "/format"},
     };
     for (const Case& c : cases) {
@@ -139,7 +158,8 @@ TEST_F(GunDataTest, APageWithABrokenTableSaysSoOnceAndStillWorks) {
     SV::mGunSelectedState = eLEVEL_GUN_STATE::Assault;
     GSH& page = WakePage();
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("guns.json: /SniperGunDetails/1/i_GunCost"), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[0].find("guns.json: /SniperGunDetails/1/i_GunCost"), std::string::npos)
+        << errors_[0];
     // Nothing of the table was taken, not even its good kinds.
     EXPECT_TRUE(page.AssaultGunDetails.empty());
     EXPECT_TRUE(page.RPGGunDetails.empty());
@@ -157,7 +177,8 @@ TEST_F(GunDataTest, ANameThatLeavesTheContentFolderIsRefusedBeforeAnyFileIsRead)
     std::string error;
     ASSERT_TRUE(GSH::ReadGunRecords("data/guns.json", &error)) << error;
     // ../outside.json is a good table: only its name is wrong.
-    for (const char* name : {"../outside.json", "data/../../outside.json", "/etc/passwd", "data\\guns.json", "C:guns.json", ""}) {
+    for (const char* name : {"../outside.json", "data/../../outside.json", "/etc/passwd",
+                             "data\\guns.json", "C:guns.json", ""}) {
         SCOPED_TRACE(name);
         error.clear();
         EXPECT_FALSE(GSH::ReadGunRecords(name, &error));
@@ -184,7 +205,8 @@ TEST_F(GunDataTest, TheFirstGunsMatchTheWeaponsTuning) {
     // The starting guns give the weapon the stats it has before any page was shown.
     EXPECT_EQ(rifle.i_ClipSize[0], SV::i_Assault_ClipSize);
     EXPECT_EQ(page.SniperGunDetails.at(0).i_ClipSize[0], SV::i_Sniper_ClipSize);
-    EXPECT_EQ(page.SniperGunDetails.at(0).i_Silencer[0], 0) << "the first rifle's silencer is earned";
+    EXPECT_EQ(page.SniperGunDetails.at(0).i_Silencer[0], 0)
+        << "the first rifle's silencer is earned";
 }
 
 // One rifle's upgradeable lists, whatever its kind: a sniper's second stat is its silencer.
@@ -228,15 +250,23 @@ TEST_F(GunDataTest, TheGunsMakeAProgression) {
     std::vector<Rifle> rifles;
     for (size_t i = 0; i < page.AssaultGunDetails.size(); ++i) {
         const GunDetails_UI& g = page.AssaultGunDetails[i];
-        rifles.push_back({"assault " + std::to_string(i + 1), g.i_ClipSize, g.i_BulletDamage, g.i_Accuracy, g.i_Reloadtime,
-                          {&g.i_ClipSize_UpgradeCost, &g.i_BulletDamage_UpgradeCost, &g.i_Reloadtime_UpgradeCost,
-                           &g.i_Accuracy_UpgradeCost}});
+        rifles.push_back({"assault " + std::to_string(i + 1),
+                          g.i_ClipSize,
+                          g.i_BulletDamage,
+                          g.i_Accuracy,
+                          g.i_Reloadtime,
+                          {&g.i_ClipSize_UpgradeCost, &g.i_BulletDamage_UpgradeCost,
+                           &g.i_Reloadtime_UpgradeCost, &g.i_Accuracy_UpgradeCost}});
     }
     for (size_t i = 0; i < page.SniperGunDetails.size(); ++i) {
         const Sniper_GunDetails_UI& g = page.SniperGunDetails[i];
-        rifles.push_back({"sniper " + std::to_string(i + 1), g.i_ClipSize, g.i_Silencer, g.i_Accuracy, g.i_Reloadtime,
-                          {&g.i_ClipSize_UpgradeCost, &g.i_Silencer_UpgradeCost, &g.i_Reloadtime_UpgradeCost,
-                           &g.i_Accuracy_UpgradeCost}});
+        rifles.push_back({"sniper " + std::to_string(i + 1),
+                          g.i_ClipSize,
+                          g.i_Silencer,
+                          g.i_Accuracy,
+                          g.i_Reloadtime,
+                          {&g.i_ClipSize_UpgradeCost, &g.i_Silencer_UpgradeCost,
+                           &g.i_Reloadtime_UpgradeCost, &g.i_Accuracy_UpgradeCost}});
     }
     for (const Rifle& r : rifles) {
         checkSteps(r.clip, r.what + " clip");
@@ -252,7 +282,8 @@ TEST_F(GunDataTest, TheGunsMakeAProgression) {
         const GunDetails_UI& prev = page.AssaultGunDetails[i - 1];
         const std::string what = "assault " + std::to_string(i + 1);
         EXPECT_GE(g.i_BulletDamage[0], prev.i_BulletDamage[0]) << what;
-        EXPECT_GT(gun_stats::Sum(g.i_BulletDamage, 3), gun_stats::Sum(prev.i_BulletDamage, 3)) << what;
+        EXPECT_GT(gun_stats::Sum(g.i_BulletDamage, 3), gun_stats::Sum(prev.i_BulletDamage, 3))
+            << what;
         EXPECT_GE(g.i_ClipSize[0], prev.i_ClipSize[0]) << what;
         EXPECT_LE(g.i_Reloadtime[0], prev.i_Reloadtime[0]) << what;
     }
