@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Installs what Hardcover needs, builds the sanitizer build (warnings are errors) and the
-# optimised build, and runs every test in both. Exits non-zero when anything fails.
+# optimised build, checks that the generated content is what its generators write, and runs
+# every test in both builds. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs="$(nproc)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
+# Generated files are checked in, so a generator changed without its output (or an output edited
+# by hand) would go unnoticed: regenerate everything but the sounds and compare.
+drift() {
+  echo "test.sh: content/ is not what its generators write." >&2
+  echo "test.sh: run 'bash tools/regenerate.sh --fast' and commit the result, or move the hand edit into" >&2
+  echo "test.sh: the generator (each generated file names its generator in its \"comment\")." >&2
+  exit 1
+}
+bash tools/regenerate.sh --fast || { echo "test.sh: tools/regenerate.sh --fast failed" >&2; exit 1; }
+git diff --exit-code --stat -- content/ || drift
+untracked=$(git ls-files --others --exclude-standard -- content/)
+if [ -n "$untracked" ]; then
+  echo "$untracked" >&2
+  drift
+fi
 # The render tests need no display: SDL's offscreen driver gives them a GL context.
 ctest --preset dev -j "$jobs"
 # The optimised build is what players run: its tests catch what only shows there (a type

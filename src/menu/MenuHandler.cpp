@@ -14,6 +14,7 @@
 #include "engine/runtime/Tween.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
+#include "menu/MissionTable.h"
 #include "menu/SoundSwitch.h"
 #include "meta/HealthPurchaseController.h"
 #include "mission/InLevelAds.h"
@@ -39,6 +40,7 @@ HC_DEFINE_COMPONENT(MenuHandler) {
     t.field("txt_PlayButtonHealth", &H::txt_PlayButtonHealth);
     t.field("txt_Theme2StarCount", &H::txt_Theme2StarCount);
     t.field("txt_Theme3StarCount", &H::txt_Theme3StarCount);
+    t.field("obj_NotReadyNotice", &H::obj_NotReadyNotice);
     t.field("mPrevState", &H::mPrevState);
     t.field("mPrevState_Energy", &H::mPrevState_Energy);
     t.field("btn_Twitter", &H::btn_Twitter);
@@ -377,6 +379,15 @@ void MenuHandler::WritePlayButtonHealth() {
 // ---- starting a mission -----------------------------------------------------------------------
 
 void MenuHandler::StartMission() {
+    const int mission = SV::iSelectedLevel();
+    if (!MissionTable::IsPlayable(mission)) {
+        // Its layout is not made yet: loading its scene would leave the player nothing to play.
+        engine::LogLine("mission {} cannot be played yet: the mission table names no layout for it",
+                        mission);
+        StopCoroutine("ShowNotReadyNotice");
+        StartCoroutine(ShowNotReadyNotice(), "ShowNotReadyNotice");
+        return;
+    }
     const int livesBefore = SV::iHealth();
     if (HealthPurchaseController* lives = LivesController(gameObject())) {
         if (!lives->onPlayFromCharacterSelection()) {
@@ -399,6 +410,18 @@ void MenuHandler::StartMission() {
         });
     }
     StartCoroutine(LoadMission(livesBefore), "LoadMission");
+}
+
+engine::Routine MenuHandler::ShowNotReadyNotice() {
+    engine::GameObject* notice = obj_NotReadyNotice.Get();
+    if (!notice) co_return;
+    engine::Tween::Stop(*notice);
+    notice->SetActive(true);
+    if (auto* group = notice->GetComponent<engine::ui::CanvasGroup>()) group->alpha = 1.0f;
+    co_await engine::WaitForSeconds(kNotReadyShowTime);
+    engine::Tween::FadeTo(*notice, 0.0f, {.time = kNotReadyFadeTime, .ease = engine::Ease::Linear});
+    co_await engine::WaitForSeconds(kNotReadyFadeTime);
+    if (engine::GameObject* n = obj_NotReadyNotice.Get()) n->SetActive(false);
 }
 
 engine::Routine MenuHandler::LoadMission(int livesBefore) {

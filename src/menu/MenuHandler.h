@@ -41,6 +41,9 @@ public:
     engine::Handle<engine::ui::Text> txt_PlayButtonHealth;
     engine::Handle<engine::ui::Text> txt_Theme2StarCount;
     engine::Handle<engine::ui::Text> txt_Theme3StarCount;
+    // On the gun page: "not ready to play yet", shown for a while when Play is pressed on a
+    // mission the table gives no layout (a CanvasGroup fades it out).
+    engine::Handle<engine::GameObject> obj_NotReadyNotice;
     // Screen states (ePOPUP_STATE numbers) to go back to when the shop, and when the lives
     // pop-up or the achievements list, closes.
     std::int32_t mPrevState = static_cast<std::int32_t>(ePOPUP_STATE::Menu);
@@ -74,6 +77,8 @@ public:
     static constexpr float kWelcomeDelay = 1.5f;
     static constexpr float kDailyBonusDelay = 0.5f;
     static constexpr float kBackToMenuDelay = 0.65f;   // Back from mission selection
+    static constexpr float kNotReadyShowTime = 2.5f;   // the not-ready notice stands, then
+    static constexpr float kNotReadyFadeTime = 0.3f;   // fades
     static constexpr int kWelcomeCoins = 1000;
     static constexpr int kVideoCoins = 500;
     static constexpr int kVideoRewardKey = 0;          // menu and shop "Video": 500 coins
@@ -123,8 +128,11 @@ public:
     // `after` is the state set once the pop-up has gone.
     engine::Routine ClosePopUp(engine::Handle<engine::GameObject> popUp, ePOPUP_STATE after);
     // "Play" on the gun selection page: takes the lives, then hands over to the loading scene.
+    // A mission that cannot be played yet (MissionTable::IsPlayable) takes nothing and loads
+    // nothing: the notice shows and the page stays.
     void StartMission();
     engine::Routine LoadMission(int livesBefore);
+    engine::Routine ShowNotReadyNotice();
 
     // Hides each social button whose key says it was used; never shows one again.
     void SocialButtonCheck();

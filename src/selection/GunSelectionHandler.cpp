@@ -23,6 +23,7 @@ HC_DEFINE_COMPONENT(GunSelectionHandler) {
     t.field("AssaultGunDetails", &GSH::AssaultGunDetails);
     t.field("SniperGunDetails", &GSH::SniperGunDetails);
     t.field("RPGGunDetails", &GSH::RPGGunDetails);
+    t.field("str_GunDataFile", &GSH::str_GunDataFile);
     t.field("AssaultGuns", &GSH::AssaultGuns);
     t.field("SniperGuns", &GSH::SniperGuns);
     t.field("RPGGuns", &GSH::RPGGuns);
@@ -94,6 +95,7 @@ HC_DEFINE_COMPONENT(GunSelectionHandler) {
     t.op("OnWatchVideoSuccess", &GSH::OnWatchVideoSuccess);
     t.op("OnBuySuccess", &GSH::OnBuySuccess);
     t.op("SetSelectedGunDetails", &GSH::SetSelectedGunDetails);
+    t.op("LoadGunRecords", &GSH::LoadGunRecords);
     t.op("OnEntryAnimation", &GSH::OnEntryAnimation);
     t.op("OnExitAnimation", &GSH::OnExitAnimation);
 }
@@ -233,6 +235,7 @@ GSH::ObjectRef* GSH::ModelParent(eLEVEL_GUN_STATE kind) {
 
 void GSH::Awake() {
     Instance = this;
+    LoadGunRecords();
     if (engine::GameObject* bar = obj_BottomBar.Get())
         _bottomBarPosY = bar->transform().localPosition().y;
 }

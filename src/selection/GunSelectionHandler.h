@@ -28,9 +28,13 @@ public:
     static inline engine::Handle<GunSelectionHandler> Instance;
 
     // ---- designer data: the guns ---------------------------------------------------------------
+    // Lists the scene leaves empty are read from str_GunDataFile when the page first wakes (or
+    // when a GunDataLoader asks); a list the scene fills is kept as it is.
     std::vector<GunDetails_UI> AssaultGunDetails;
     std::vector<Sniper_GunDetails_UI> SniperGunDetails;
     std::vector<RPG_GunDetails_UI> RPGGunDetails;
+    // The gun table, under the content folder: a relative name that stays inside it.
+    std::string str_GunDataFile = "data/guns.json";
 
     // ---- scene references ------------------------------------------------------------------
     // The 3D models on the page, one per gun, and the parents that move when the gun changes.
@@ -102,6 +106,23 @@ public:
     // A price as offered: halved (rounding down) while the daily bonus's half-price flag is on.
     static std::int32_t OfferedPrice(std::int32_t price, bool halfPrice);
 
+    // The gun table's records of every kind (content/data/guns.json).
+    struct GunRecords {
+        std::vector<GunDetails_UI> assault;
+        std::vector<Sniper_GunDetails_UI> sniper;
+        std::vector<RPG_GunDetails_UI> rpg;
+    };
+    // Reads a gun table `name` under the content folder: {"AssaultGunDetails": [5 records],
+    // "SniperGunDetails": [3], "RPGGunDetails": [2]} in the field form of the records (a
+    // "comment" and "format": 1 may stand beside them). A name that could leave the folder
+    // (absolute, "..", "\\", ":") is refused before any file is touched. On any problem returns
+    // nullopt and puts a message naming the file and the JSON path in `error`.
+    static std::optional<GunRecords> ReadGunRecords(std::string_view name, std::string* error);
+    // The same from a text (tests); `fileName` only names it in messages.
+    static std::optional<GunRecords> ParseGunRecords(std::string_view text,
+                                                     std::string_view fileName,
+                                                     std::string* error);
+
     void Awake() override;
     void OnEnable() override;
 
@@ -116,12 +137,18 @@ public:
     void OnBuySuccess();
     // Refreshes the whole page from the stored progress and writes the global gun stats.
     void SetSelectedGunDetails();
+    // Fills the record lists the scene left empty from str_GunDataFile, once. A table that
+    // cannot be read is logged once and taken whole or not at all: the lists stay empty, and
+    // the page shows the record defaults, as for any gun without a record.
+    void LoadGunRecords();
     // Started by the menu controller; the entry ends in `GunSelection`. The exit ignores its
     // delay and ends with the page deactivated.
     engine::Routine OnEntryAnimation(float delay);
     engine::Routine OnExitAnimation(float delay);
 
 private:
+    bool gunRecordsAsked_ = false;  // LoadGunRecords ran
+
     // The gun kind whose page is shown: Stealth shows the assault guns; kinds without guns of
     // their own show nothing.
     static std::optional<eLEVEL_GUN_STATE> PageKind();

@@ -28,6 +28,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "menu/MenuHandler.h"
+#include "menu/MissionTable.h"
 #include "menu/PopUpAnimation.h"
 #include "selection/GunSelectionHandler.h"
 #include "selection/LevelDetails.h"
@@ -339,6 +340,36 @@ TEST_F(MenuSceneTest, PlayThroughTheStripAndTheGunPageStartsTheFirstMission) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "LoadingScene");
     EXPECT_EQ(SV::sSceneToBeLoaded, SV::GetLevelSceneName(1));
     EXPECT_EQ(SV::iHealth(), lives - 1);
+}
+
+// The first mission the table has no layout for yet: its gun page's Play takes no life, loads
+// nothing and shows the notice, and the player stays on the gun page.
+TEST_F(MenuSceneTest, PlayOnAMissionThatIsNotReadySaysSoAndStaysOnTheGunPage) {
+    int mission = 0;
+    for (int m = 1; m <= SV::i_TotalLevels && !mission; ++m)
+        if (!MissionTable::IsPlayable(m)) mission = m;
+    if (!mission) GTEST_SKIP() << "every mission of the table has its layout";
+    SkipGreetings();
+    SV::iUnlockedLevel(mission);
+    LoadMenu();
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Press("Play", ePOPUP_STATE::LevelSelection);
+    Press(("LevelButton_" + std::to_string(mission)).c_str(), ePOPUP_STATE::GunSelection);
+    const int lives = SV::iHealth();
+    GameObject* notice = Find("NotReadyNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->activeInHierarchy());
+    ASSERT_TRUE(engine::ui::PressButton("Play"));
+    Seconds(1.5f);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::GunSelection);
+    EXPECT_EQ(SV::iHealth(), lives);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "MenuScene");
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->transform().Find("Text")->gameObject().GetComponent<engine::ui::Text>()->text,
+              "This mission is not ready to play yet.");
+    Seconds(MenuHandler::kNotReadyShowTime + MenuHandler::kNotReadyFadeTime);
+    EXPECT_FALSE(notice->activeInHierarchy());
+    Press("Back", ePOPUP_STATE::LevelSelection);
 }
 
 // A sniper mission's gun page shows the sniper rifles, and their model, only.

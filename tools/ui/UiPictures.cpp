@@ -1,6 +1,6 @@
 // Draws the screen layer's starter pictures (panels, buttons, bars, icons,
 // stars, locks, coins, lives, gun silhouettes) from signed distance shapes,
-// anti-aliased, and writes them as PNGs. Run by make_pictures.sh; the
+// anti-aliased, and writes them as PNGs into content/ui/. Run by make_pictures.sh; the
 // pictures are checked in, so a fresh clone never needs to run it.
 //
 // Style: tintable pieces (icons, buttons, bars, guns) are white so one
