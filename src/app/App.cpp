@@ -20,6 +20,7 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "state/MissionTable.h"
 #include "state/StaticVariables.h"
 #include "engine/platform/Platform.h"
 #include "engine/audio/AudioSystem.h"
@@ -150,6 +151,14 @@ int Run(const Options& o) {
     // A scene that cannot be loaded later ends the run the same way, rather than
     // leaving the player on a loading page that never finishes.
     if (!o.contentDir.empty()) engine::SetContentDir(o.contentDir);
+    // A mission without a layout would open on an empty street: say so instead, as the
+    // menu's Play does.
+    if (o.mission && !MissionTable::IsPlayable(*o.mission)) {
+        std::cerr << "hardcover: mission " << *o.mission << " \""
+                  << StaticVariables::GetLevelName(*o.mission)
+                  << "\" cannot be played yet: the mission table names no layout for it\n";
+        return 1;
+    }
     // Headless runs repeat exactly: a background load takes the same frames every run
     // (a fixed number of objects per frame, files waited for) instead of a slice of time.
     if (o.headless) engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});

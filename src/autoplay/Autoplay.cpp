@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "menu/DailyBonusScript.h"
+#include "state/MissionTable.h"
 
 namespace autoplay {
 
@@ -220,6 +221,8 @@ void Autoplay::OnInput() {
     view.open = ButtonOpen;
     view.dailyBonusWaiting = DailyBonusWaiting();
     view.sinceScreenChange = SinceScreenChange();
+    view.playable = options_.playable ? options_.playable
+                                      : [](int mission) { return MissionTable::IsPlayable(mission); };
     const MenuDriver::Step step = menu_.Decide(state, view, won_ >= options_.missions, lastWon_);
     if (step.finish) {
         Finish(step.why, step.success && lost_ == 0);

@@ -5,6 +5,7 @@
 // it is the game's demo.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ struct AutoplayOptions {
     bool endWhenDone = true;
     // Give up when the screen has not changed for this long. [Units: game seconds]
     double stuckAfter = 420.0;
+    // Whether a mission can be played at all; unset: the content's mission table decides.
+    std::function<bool(int)> playable;
 };
 
 class Autoplay : public engine::WorldSystem {

@@ -47,6 +47,14 @@ MenuDriver::Step MenuDriver::Decide(ePOPUP_STATE state, const View& view, bool g
                 return press("Back", "daily bonus waits on the main page");
             }
             if (highest == 0) return {};
+            if (view.playable && !view.playable(highest)) {
+                // The game would refuse it with its notice; the bot says so and stops rather
+                // than waiting at the gun page for ever.
+                Step s;
+                s.finish = true;
+                s.why = "mission " + std::to_string(highest) + " cannot be played yet";
+                return s;
+            }
             picked_ = highest;
             return press(TileButton(highest), "highest open mission");
         }

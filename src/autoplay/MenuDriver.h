@@ -23,12 +23,15 @@ public:
         bool dailyBonusWaiting = false;
         // Seconds the screen state has rested.
         double sinceScreenChange = 0.0;
+        // Whether a mission can be played at all (its layout exists); unset: every one can.
+        std::function<bool(int)> playable;
     };
     struct Step {
         std::string button;  // empty: nothing to press this frame
         std::string why;
         // The driver is done: its missions are played and the mission strip shows the next
-        // one open (success), or it cannot go on (no lives left after the videos).
+        // one open (success), or it cannot go on (no lives left after the videos, or the next
+        // mission cannot be played yet).
         bool finish = false;
         bool success = false;
     };

@@ -14,7 +14,7 @@
 #include "engine/runtime/Tween.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
-#include "menu/MissionTable.h"
+#include "state/MissionTable.h"
 #include "menu/SoundSwitch.h"
 #include "meta/HealthPurchaseController.h"
 #include "mission/InLevelAds.h"

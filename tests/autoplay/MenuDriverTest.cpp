@@ -70,6 +70,17 @@ TEST(MenuDriver, FinishesOnceTheNextMissionShowsOpen) {
     EXPECT_TRUE(s.success);
 }
 
+TEST(MenuDriver, StopsWithAVerdictAtAMissionThatCannotBePlayedYet) {
+    MenuDriver d;
+    MenuDriver::View strip = ViewWith({"LevelButton_1", "LevelButton_2"});
+    strip.playable = [](int mission) { return mission != 2; };
+    const MenuDriver::Step s = d.Decide(ePOPUP_STATE::LevelSelection, strip, false, 1);
+    EXPECT_TRUE(s.finish);
+    EXPECT_FALSE(s.success);
+    EXPECT_EQ(s.button, "") << "nothing is pressed: the game would only show its notice";
+    EXPECT_EQ(s.why, "mission 2 cannot be played yet");
+}
+
 TEST(MenuDriver, TooFewLivesTriesTheRefillsThenGivesUp) {
     MenuDriver d;
     const auto lives = ViewWith({"FreeRefill", "Video", "Close"});

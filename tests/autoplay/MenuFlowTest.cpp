@@ -183,6 +183,7 @@ protected:
     // The bot goes in first, as the host puts it before the input pump.
     void Start(int missions) {
         autoplay::AutoplayOptions o;
+        o.playable = [](int) { return true; };  // the fake menu's missions all play
         o.missions = missions;
         o.throughMenus = true;
         bot_ = std::make_unique<autoplay::Autoplay>(o);

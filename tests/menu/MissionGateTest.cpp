@@ -11,7 +11,7 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/ui/CanvasGroup.h"
-#include "menu/MissionTable.h"
+#include "state/MissionTable.h"
 #include "state/StaticVariables.h"
 
 namespace menutest {

@@ -28,7 +28,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "menu/MenuHandler.h"
-#include "menu/MissionTable.h"
+#include "state/MissionTable.h"
 #include "menu/PopUpAnimation.h"
 #include "selection/GunSelectionHandler.h"
 #include "selection/LevelDetails.h"
