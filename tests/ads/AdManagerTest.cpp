@@ -165,6 +165,7 @@ TEST_F(AdManagerTest, TheMissionScreensArePaidThroughTheirOwnOperations) {
     rec->WatchToEnd(Ask(m, InLevelAds::kRewardKeySecondChance));
     Frames(2);
     EXPECT_EQ(SV::iTotalCoins(), 1000);
+    const hc_test::Lines warnings = TakeWarnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("second-chance"), std::string::npos);
 }
@@ -295,8 +296,7 @@ TEST_F(AdManagerTest, TheStoreLinksOpenHttpsStorePagesAndRefuseAnythingElse) {
         m.ShowMoreGames();
     }
     EXPECT_TRUE(browser.opened().empty());
-    EXPECT_FALSE(warnings.empty());
-    warnings.clear();
+    EXPECT_FALSE(TakeWarnings().empty());
 }
 
 }  // namespace

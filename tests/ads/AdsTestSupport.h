@@ -1,44 +1,29 @@
-// What the advertisement tests share: a fresh world, store and platform, one manager on a
-// root object, frames that also move the house provider's clock, and captured log lines.
+// What the advertisement tests share: the game fixture with the headless platform on the test's
+// clock, one manager on a root object, and frames that also move the house provider's clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "GameFixture.h"
 #include "ads/AdManager.h"
 #include "engine/platform/HouseAdService.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/RecordingAdService.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Ui.h"
 #include "state/StaticVariables.h"
 
 namespace adstest {
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Time::Reset();
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
+        GameFixture::SetUp();
         engine::Platform::InstallHeadless(HouseConfig());
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
-            if (level == engine::LogLevel::Error) errors.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Platform::Shutdown();
-        engine::Log::SetCapture(nullptr);
-        StaticVariables::ResetToDefaults();
-        for (const std::string& e : errors) ADD_FAILURE() << "unexpected error: " << e;
     }
 
     // The house provider on this test's clock: filled every time, loads within 1-2 s.
@@ -73,8 +58,6 @@ protected:
     void Seconds(double s) { Frames(static_cast<int>(s / 0.1 + 0.5)); }
 
     double now = 100.0;
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
 };
 
 }  // namespace adstest

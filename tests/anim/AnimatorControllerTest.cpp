@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "WorldFixture.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorControllerCache.h"
-#include "engine/runtime/Log.h"
 
 using namespace engine;
 
@@ -158,18 +158,16 @@ TEST(AnimatorControllerTest, ForwardReferencesAndDefaultsAreRead) {
     EXPECT_TRUE(layer.ikPass);
 }
 
-class ControllerCacheTest : public ::testing::Test {
+class ControllerCacheTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
+        WorldFixture::SetUp();
         AnimatorControllerCache::Clear();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) logged.emplace_back(text);
-        });
         dir = std::filesystem::temp_directory_path() / ("hc_anim_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        Log::SetCapture(nullptr);
+        WorldFixture::TearDown();
         AnimatorControllerCache::Clear();
         std::filesystem::remove_all(dir);
     }
@@ -178,7 +176,6 @@ protected:
         return (dir / name).string();
     }
     std::filesystem::path dir;
-    std::vector<std::string> logged;
 };
 
 TEST_F(ControllerCacheTest, FileIsReadOnceAndShared) {
@@ -199,6 +196,7 @@ TEST_F(ControllerCacheTest, MalformedFileIsReportedOnceWithItsPath) {
     std::vector<std::string> errors;
     EXPECT_FALSE(AnimatorControllerCache::Load(path, errors));
     EXPECT_FALSE(AnimatorControllerCache::Load(path));
+    const hc_test::Lines logged = TakeErrors();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find(path + ": /layers/0/states/0/loop"), std::string::npos) << logged[0];
     ASSERT_EQ(errors.size(), 1u);

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "WorldFixture.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerCache.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/World.h"
 
 using namespace engine;
 
@@ -78,17 +77,10 @@ const char* kLoopWithEvents = R"({
       {"time": 0.25, "function": "Ping"},
       {"normalizedTime": 0.75, "function": "Pong"}]}]}]})";
 
-class AnimatorTest : public ::testing::Test {
+class AnimatorTest : public hc_test::WorldFixture {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level >= LogLevel::Warning) logged.emplace_back(text);
-        });
-    }
     void TearDown() override {
-        World::Get().Reset();
-        Log::SetCapture(nullptr);
+        WorldFixture::TearDown();
         AnimatorControllerCache::Clear();
     }
 
@@ -105,7 +97,6 @@ protected:
     }
 
     AnimProbe* probe = nullptr;
-    std::vector<std::string> logged;
 };
 
 using Calls = std::vector<std::string>;
@@ -165,6 +156,7 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsReportedOnceAndDoesNotStopTheClip) {
         {"time": 0.05, "function": "NobodyHasThis"}, {"time": 0.1, "function": "Ping"}]}]}]})");
     Frames(10, 0.1f);  // five passes
     EXPECT_EQ(std::count(probe->calls.begin(), probe->calls.end(), "Ping"), 5);
+    const hc_test::Lines logged = TakeProblems();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("NobodyHasThis"), std::string::npos);
 }
@@ -377,10 +369,10 @@ TEST_F(AnimatorTest, LayerWeightIsStoredClampedAndGatesEvents) {
     a.SetLayerWeight(1, -1.0f);
     EXPECT_FLOAT_EQ(a.GetLayerWeight(1), 0.0f);
 
-    logged.clear();
+    TakeProblems();
     a.SetLayerWeight(5, 1.0f);
     EXPECT_FLOAT_EQ(a.GetLayerWeight(5), 0.0f);
-    EXPECT_FALSE(logged.empty());
+    EXPECT_FALSE(TakeProblems().empty());
 }
 
 TEST_F(AnimatorTest, IKPassRunsEachFrameForIkLayersAndStoresTheGoals) {
@@ -433,10 +425,10 @@ TEST_F(AnimatorTest, PlayAndCrossFadeJumpStates) {
     Frames(4, 0.1f);
     EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Idle"));
 
-    logged.clear();
+    TakeProblems();
     a.Play("NoSuchState");
     EXPECT_TRUE(a.GetCurrentStateInfo(0).IsName("Idle"));
-    EXPECT_EQ(logged.size(), 1u);
+    EXPECT_EQ(TakeProblems().size(), 1u);
 }
 
 TEST_F(AnimatorTest, MissingParameterIsReportedOnceAndReadsAsDefault) {
@@ -445,7 +437,7 @@ TEST_F(AnimatorTest, MissingParameterIsReportedOnceAndReadsAsDefault) {
     EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0.0f);
     a.SetFloat("Jump", 1.0f);  // a trigger, not a float
     EXPECT_FALSE(a.GetBool("Jump"));
-    EXPECT_EQ(logged.size(), 2u);
+    EXPECT_EQ(TakeProblems().size(), 2u);
 }
 
 TEST_F(AnimatorTest, BrokenControllerFileLeavesAQuietAnimator) {
@@ -453,6 +445,7 @@ TEST_F(AnimatorTest, BrokenControllerFileLeavesAQuietAnimator) {
     Animator* a = go.AddComponent<Animator>();
     a->SetController("animators/does_not_exist.json");
     EXPECT_FALSE(a->hasController());
+    const hc_test::Lines logged = TakeProblems();
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged[0].find("animators/does_not_exist.json"), std::string::npos);
     a->SetTrigger("Dead");

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "StubLoadContext.h"
+#include "WorldFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 
 using namespace engine;
@@ -23,20 +22,16 @@ namespace {
 const char* kBeep = "sounds/test/beep.wav";     // 0.25 s
 const char* kBeepOgg = "sounds/test/beep.ogg";  // 0.5 s
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        WorldFixture::SetUp();
         AudioClip::ClearCache();
         AudioListener::volume = 1.0f;
         rec = &AudioSystem::Get().UseHeadless();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level >= LogLevel::Warning) warnings.emplace_back(text);
-        });
     }
     void TearDown() override {
-        World::Get().Reset();
-        Log::SetCapture(nullptr);
+        WorldFixture::TearDown();
         AudioClip::ClearCache();
         AudioListener::volume = 1.0f;
     }
@@ -55,7 +50,6 @@ protected:
     }
 
     HeadlessAudioBackend* rec = nullptr;
-    std::vector<std::string> warnings;
 };
 
 TEST_F(AudioTest, OneShotIsRecordedWithItsClipVolumeAndTime) {
@@ -181,7 +175,7 @@ TEST_F(AudioTest, UnreadableClipWarnsOnceAndStaysSilent) {
     }
     for (const char* clip : {"missing.wav", "text.wav", "cut.wav"}) {
         SCOPED_TRACE(clip);
-        warnings.clear();
+        TakeProblems();  // counted from here
         rec->ClearRecords();
         AudioSource& s = Make("Source", clip);
         s.Play();
@@ -190,6 +184,7 @@ TEST_F(AudioTest, UnreadableClipWarnsOnceAndStaysSilent) {
         Frames(1);
         EXPECT_FALSE(s.isPlaying());
         EXPECT_EQ(s.oneShotsPlaying(), 0);
+        const hc_test::Lines warnings = TakeProblems();
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(clip), std::string::npos) << warnings[0];
         ASSERT_EQ(rec->plays().size(), 3u);  // still recorded as asked for
@@ -211,12 +206,12 @@ TEST_F(AudioTest, PlayOnAwakePlaysOnEveryActivationAndDisablingStops) {
     EXPECT_EQ(rec->CountPlays(kBeep), 2);
     EXPECT_TRUE(s.isPlaying());
     s.setEnabled(false);
-    warnings.clear();
+    TakeProblems();
     s.Play();  // a disabled source stays quiet, and says so once
     s.PlayOneShot(s.clip);
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(rec->CountPlays(kBeep), 2);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(TakeProblems().size(), 1u);
     s.setEnabled(true);
     EXPECT_TRUE(s.isPlaying());
     Destroy(&s.gameObject());
@@ -245,29 +240,17 @@ TEST_F(AudioTest, ClipsFollowTheGamesContentFolder) {
     SetContentDir(dir);  // --content: the same names now mean that folder's files
     AudioClipPtr other = AudioClip::Load(kBeep);
     EXPECT_FALSE(AudioSystem::Get().Prepare(*other));
-    ASSERT_EQ(warnings.size(), 1u);
+    ASSERT_EQ(TakeProblems().size(), 1u);
     ResetContentDir();
     EXPECT_TRUE(AudioSystem::Get().Prepare(*AudioClip::Load(kBeep)));
     std::filesystem::remove_all(dir);
 }
 
-// Loads one field value through the type table, as the scene loader does.
-struct OneField : LoadContext {
-    std::vector<std::string> errors;
-    void Error(const std::string& where, const std::string& message) override {
-        errors.push_back(where + ": " + message);
-    }
-    void ResolveObject(const std::string&, const std::string&,
-                       std::function<void(GameObject*)>) override {}
-    void ResolveComponent(const std::string&, const std::string&, const TypeInfo&,
-                          std::function<void(Component*)>) override {}
-};
-
 TEST_F(AudioTest, ClipFieldsNameContentPathsAndNeverLeaveTheContentFolder) {
     AudioSource& s = Make("Source", "");
     const FieldInfo* f = AudioSource::StaticType().FindField("clip");
     ASSERT_NE(f, nullptr);
-    OneField ctx;
+    hc_test::StubLoadContext ctx;
     ASSERT_TRUE(f->load(s, Json(kBeep), ctx, "/clip"));
     ASSERT_TRUE(s.clip);
     EXPECT_EQ(s.clip.get(), AudioClip::Load(kBeep).get());  // one clip per path

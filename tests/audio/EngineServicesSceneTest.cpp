@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "StubLoadContext.h"
+#include "WorldFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllerCache.h"
 #include "engine/audio/Audio.h"
@@ -48,42 +50,15 @@ HC_DEFINE_COMPONENT(Gunner) {
     t.op("OnFireEvent", &Gunner::OnFireEvent);
 }
 
-// Field values from JSON through the type table, the loader's way (no references here).
-struct Fields : LoadContext {
-    std::vector<std::string> errors;
-    void Error(const std::string& where, const std::string& message) override {
-        errors.push_back(where + ": " + message);
-    }
-    void ResolveObject(const std::string&, const std::string&,
-                       std::function<void(GameObject*)>) override {}
-    void ResolveComponent(const std::string&, const std::string&, const TypeInfo&,
-                          std::function<void(Component*)>) override {}
-    Component* Add(GameObject& go, const char* typeName, const Json& fields) {
-        const TypeInfo* type = TypeRegistry::Find(typeName);
-        EXPECT_NE(type, nullptr) << typeName;
-        if (!type) return nullptr;
-        Component* c = go.AddComponent(*type);
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const FieldInfo* f = type->FindField(it.key());
-            if (!f) {
-                errors.push_back(std::string(typeName) + "." + it.key() + ": unknown field");
-                continue;
-            }
-            f->load(*c, it.value(), *this, it.key());
-        }
-        return c;
-    }
-};
-
-class EngineServicesSceneTest : public ::testing::Test {
+class EngineServicesSceneTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
+        WorldFixture::SetUp();
         AudioListener::volume = 1.0f;
         rec = &AudioSystem::Get().UseHeadless();
     }
     void TearDown() override {
-        World::Get().Reset();
+        WorldFixture::TearDown();
         AudioClip::ClearCache();
         AnimatorControllerCache::Clear();
     }
@@ -128,7 +103,7 @@ TEST_F(EngineServicesSceneTest, TreeMadeThroughTheTypeTableRunsAndCopiesAsATempl
     GameObject& soldier = scene.CreateObject("Soldier");
     soldier.SetActive(false);  // dormant while its fields are filled, as in a loading scene
     GameObject& muzzle = scene.CreateObject("Muzzle", &soldier);
-    Fields f;
+    hc_test::StubLoadContext f;
     f.Add(soldier, "Gunner", Json::object());
     f.Add(soldier, "Animator",
           Json::parse(R"({"controller": "animators/test_controller.json", "speed": 1.0})"));

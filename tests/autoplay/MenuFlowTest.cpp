@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "InputPump.h"
 #include "autoplay/Autoplay.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/EventLog.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Ui.h"
@@ -154,30 +153,24 @@ private:
     double due_ = 0.0, popUpDue_ = -1.0;
 };
 
-class MenuFlowTest : public ::testing::Test {
+class MenuFlowTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::Input::Reset();
         engine::Application::ResetQuit();
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
         engine::EventLog::SetObserver([this](const nlohmann::json& e) {
             if (e.value("type", "") == "autoplay" && e.value("action", "") == "press")
                 presses_.push_back(e.value("button", ""));
         });
-        engine::Log::SetCapture([](engine::LogLevel, std::string_view) {});
     }
     void TearDown() override {
         bot_.reset();
         menu_.reset();
         ui_.reset();
         pump_.reset();
-        engine::World::Get().Reset();
+        GameFixture::TearDown();
         engine::Input::Reset();
-        engine::EventLog::SetObserver(nullptr);
-        engine::Log::SetCapture(nullptr);
         engine::Application::ResetQuit();
     }
     // The bot goes in first, as the host puts it before the input pump.
@@ -243,6 +236,7 @@ TEST_F(MenuFlowTest, NoLivesLeftEndsTheRunAsAFailure) {
     EXPECT_EQ(bot_->ExitCode(), 3);
     EXPECT_EQ(bot_->missionsWon(), 0);
     EXPECT_NE(bot_->verdict().find("no lives"), std::string::npos) << bot_->verdict();
+    EXPECT_TRUE(TakeError("autoplay gave up: no lives")) << "the run's end is logged as an error";
 }
 
 }  // namespace

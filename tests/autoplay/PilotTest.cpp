@@ -5,24 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "GameFixture.h"
 #include "InputPump.h"
 #include "autoplay/AimMath.h"
 #include "autoplay/Fingers.h"
 #include "autoplay/MissionPilot.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Instantiate.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
@@ -53,17 +48,13 @@ public:
     }
 };
 
-class PilotTest : public ::testing::Test {
+class PilotTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::Input::Reset();
         engine::Random::InitState(5);
-        if (const char* dir = std::getenv("HC_TEST_CONTENT"); dir && *dir) engine::SetContentDir(dir);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
+        UseShippedContent();
         StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Assault;
         pilot_ = std::make_unique<PilotSystem>();
         pump_ = std::make_unique<InputPump>();
@@ -84,13 +75,10 @@ protected:
     }
     void TearDown() override {
         pilot_.reset();
-        engine::SceneManager::Reset();
-        engine::World::Get().Reset();
+        GameFixture::TearDown();
         ui_.reset();
         pump_.reset();
         engine::Input::Reset();
-        engine::Templates::Clear();
-        engine::ResetContentDir();
     }
     static void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine::World::Get().RunFrame(1.0f / 60.0f);

@@ -1,5 +1,4 @@
-// The fixture of the effects tests: an empty running world at time zero with a headless
-// audio backend and physics, every logged error collected so tests can assert on it.
+// The fixture of the effects tests: the world fixture with a headless audio backend and physics.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,20 +6,16 @@
 #include <cmath>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "InputPump.h"
+#include "WorldFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 
 namespace effects::test {
 
@@ -28,25 +23,18 @@ constexpr float kFrame = 0.01f;
 
 using hc_test::InputPump;
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Time::Reset();
+        WorldFixture::SetUp();
         engine::Input::Reset();
         engine::Random::InitState(7);
         engine::AudioClip::ClearCache();
         audio = &engine::AudioSystem::Get().UseHeadless();
         engine::PhysicsSystem::Install();
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-        });
     }
-    // An error nobody asserted on is a fault of the test or of the code.
     void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        engine::World::Get().Reset();
-        engine::Log::SetCapture(nullptr);
+        WorldFixture::TearDown();
         engine::AudioClip::ClearCache();
     }
 
@@ -68,7 +56,6 @@ protected:
     }
 
     engine::HeadlessAudioBackend* audio = nullptr;
-    std::vector<std::string> errors_;
 };
 
 }  // namespace effects::test

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "EnemyCombatFixture.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 
 namespace enemytest {

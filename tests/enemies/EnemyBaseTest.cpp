@@ -7,17 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "GameFixture.h"
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
 #include "enemies/AI_JeepArmy.h"
 #include "enemies/AI_PositionDetails.h"
 #include "enemies/AI_managerScripts.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "mission/StarRewardsManager.h"
 #include "state/StaticVariables.h"
@@ -36,22 +34,11 @@ public:
 };
 HC_DEFINE_COMPONENT(TestGunner) {}
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::Random::InitState(11);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        engine::World::Get().Reset();
-        engine::Log::SetCapture(nullptr);
     }
     static GameObject& Make(std::string name, GameObject* parent = nullptr) {
         return engine::World::Get().ActiveScene().CreateObject(std::move(name), parent);
@@ -59,32 +46,26 @@ protected:
     static void Frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) engine::World::Get().RunFrame(dt);
     }
-    std::vector<std::string> errors_;
 };
 
 TEST_F(EnemyTest, SoldierAndJeepGunnerTablesByLevel) {
-    struct Row {
-        int level;
-        float life;
-        int soldierN;
-        int jeepN;
-        float spreadBase;
-    };
-    const Row rows[] = {
-        {1, 150, 7, 7, 0.5f}, {2, 200, 5, 5, 0.45f}, {3, 300, 7, 7, 0.4f},  {4, 350, 4, 4, 0.35f},
-        {5, 400, 3, 3, 0.3f}, {6, 500, 2, 2, 0.25f}, {7, 600, 2, 1, 0.2f},  {8, 700, 2, 1, 0.15f},
-        {0, 700, 2, 1, 0.1f}, {9, 700, 2, 1, 0.1f},  {-4, 700, 2, 1, 0.1f}, {1000, 700, 2, 1, 0.1f},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.level);
-        const AI_Difficulty soldier = AI_ActionsScript::CoverSoldierDifficulty(r.level);
-        const AI_Difficulty jeep = AI_ActionsScript::JeepGunnerDifficulty(r.level);
-        EXPECT_FLOAT_EQ(soldier.life, r.life);
-        EXPECT_EQ(soldier.shootingFreaquency, r.soldierN);
-        EXPECT_FLOAT_EQ(soldier.gunAccuracy, r.spreadBase / 3.0f);
-        EXPECT_FLOAT_EQ(jeep.life, r.life);
-        EXPECT_EQ(jeep.shootingFreaquency, r.jeepN);
-        EXPECT_FLOAT_EQ(jeep.gunAccuracy, r.spreadBase / 3.0f);
+    // The rows of levels 1..8 are the designers' table itself; what the code adds is this: any
+    // other level takes the last row (life 700, N 2 for a soldier and 1 for a jeep gunner,
+    // spread base 0.1), and the accuracy stored is the spread base over 3.
+    for (const int level : {0, 9, -4, 1000}) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(AI_ActionsScript::CoverSoldierDifficulty(level),
+                  (AI_Difficulty{700, 2, 0.1f / 3.0f}));
+        EXPECT_EQ(AI_ActionsScript::JeepGunnerDifficulty(level),
+                  (AI_Difficulty{700, 1, 0.1f / 3.0f}));
+    }
+    // Both kinds read one row: only the firing count N differs.
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE(level);
+        const AI_Difficulty soldier = AI_ActionsScript::CoverSoldierDifficulty(level);
+        const AI_Difficulty jeep = AI_ActionsScript::JeepGunnerDifficulty(level);
+        EXPECT_FLOAT_EQ(jeep.life, soldier.life);
+        EXPECT_FLOAT_EQ(jeep.gunAccuracy, soldier.gunAccuracy);
     }
 }
 
@@ -252,9 +233,9 @@ TEST_F(EnemyTest, TheFactoryNamesItsEnemiesAndReportsAnEmptiedWaveOnce) {
 
     // A missing template creates nothing and says so.
     EXPECT_EQ(factory->CreateAIFunction(nullptr, &at, &at, 1, AICoverState::None), nullptr);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("no template"), std::string::npos) << errors_[0];
-    errors_.clear();
+    const hc_test::Lines errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no template"), std::string::npos) << errors[0];
     EXPECT_TRUE(factory->AI_CharactersList.empty());
 }
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "GameFixture.h"
 #include "enemies/AI_BehaviuorScript.h"
 #include "enemies/AI_bulletScript.h"
 #include "enemies/AI_managerScripts.h"
@@ -22,15 +22,11 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Instantiate.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
 #include "mission/InGameUIManager.h"
 #include "mission/StarRewardsManager.h"
 #include "player/ProtectPlayerNavmeshHandler.h"
@@ -67,26 +63,12 @@ public:
     void OnHeadShot() { ++headShots; }
 };
 
-class CombatTest : public ::testing::Test {
+class CombatTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::Random::InitState(5);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
-        if (const char* dir = std::getenv("HC_TEST_CONTENT"); dir && *dir)
-            engine::SetContentDir(dir);
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(text);
-            lines.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        for (const std::string& e : errors) ADD_FAILURE() << "unexpected error logged: " << e;
-        engine::World::Get().Reset();
-        engine::NavigationSystem::Get().SetNavMesh(nullptr);
-        engine::Log::SetCapture(nullptr);
+        UseShippedContent();
     }
 
     static GameObject& Make(std::string name, GameObject* parent = nullptr, Vec3 at = Vec3(0.0f)) {
@@ -106,21 +88,6 @@ protected:
         }
         return done();
     }
-    bool Logged(std::string_view part) const {
-        for (const std::string& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    // Errors the test expects: checked and taken off the list.
-    bool TakeError(std::string_view part) {
-        for (auto it = errors.begin(); it != errors.end(); ++it)
-            if (it->find(part) != std::string::npos) {
-                errors.erase(it);
-                return true;
-            }
-        return false;
-    }
-
     // A 40 x 40 m floor with its navigation mesh.
     void InstallFloor() {
         engine::NavMeshInput in;
@@ -196,8 +163,6 @@ protected:
     }
 
     DamageProbe* damage = nullptr;
-    std::vector<std::string> errors;
-    std::vector<std::string> lines;
 };
 
 }  // namespace enemytest

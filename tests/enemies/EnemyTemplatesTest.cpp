@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/ContentDir.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -62,8 +63,6 @@ protected:
     }
     void TearDown() override {
         CombatTest::TearDown();
-        engine::Templates::Clear();
-        engine::ResetContentDir();
         fs::remove_all(root);
     }
     fs::path root;

@@ -275,13 +275,13 @@ TEST_F(AchievementsTest, WithABrokenFileClaimsWaitAndNothingIsLost) {
     AH::Check();
     AchievementUIHandler& list = MakeList();
     EXPECT_FALSE(list.HasDetails());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("achievements.json"), std::string::npos) << errors_[0];
+    const hc_test::Lines errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("achievements.json"), std::string::npos) << errors[0];
     list.OnButtonClick(1);
     EXPECT_EQ(State(1), 1) << "still claimable once the file is mended";
     EXPECT_EQ(SV::iTotalCoins(), 0);
-    EXPECT_EQ(errors_.size(), 2u);
-    errors_.clear();
+    EXPECT_EQ(TakeErrors().size(), 1u);
     std::filesystem::remove_all(dir);
 }
 

@@ -209,15 +209,16 @@ TEST_F(DailyBonusTest, AnUnreadableStoredDayIsTakenAsToday) {
     Load();
     EXPECT_FALSE(DB::isDailyBonusAvaliable) << "no second bonus for a damaged text";
     EXPECT_EQ(Day(), 3);
-    ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_NE(warnings_[0].find("CheckDailyBonus"), std::string::npos) << warnings_[0];
+    const hc_test::Lines warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("CheckDailyBonus"), std::string::npos) << warnings[0];
     EXPECT_EQ(engine::Prefs::GetString(DB::_dailyBonusStrin), "2026-03-02 00:00:00 +01:00")
         << "a readable day replaces it";
     NextDay();
     Load();
     EXPECT_TRUE(DB::isDailyBonusAvaliable);
     EXPECT_EQ(Day(), 4);
-    EXPECT_EQ(warnings_.size(), 1u);
+    EXPECT_EQ(TakeWarnings().size(), 0u) << "the mended day reads back";
 
     // Not claimed yet on that day: the same day is offered again.
     engine::Prefs::SetString(DB::_dailyBonusStrin, "");
@@ -225,8 +226,7 @@ TEST_F(DailyBonusTest, AnUnreadableStoredDayIsTakenAsToday) {
     Load();
     EXPECT_TRUE(DB::isDailyBonusAvaliable);
     EXPECT_EQ(Day(), 4);
-    EXPECT_EQ(warnings_.size(), 2u);
-    warnings_.clear();
+    EXPECT_EQ(TakeWarnings().size(), 1u);
 }
 
 TEST_F(DailyBonusTest, ADamagedDayCountRestartsTheLadderAtDayOne) {

@@ -218,22 +218,22 @@ TEST_F(LivesTest, AnUnreadableDueTimeRestartsTheCountdownWithoutFreeLives) {
     EXPECT_EQ(SV::iHealth(), 6) << "no life for a time nobody can read";
     EXPECT_TRUE(TimerRuns());
     EXPECT_EQ(StoredDue(), std::chrono::floor<seconds>(engine::WallClock::Now()) + seconds(180));
-    ASSERT_EQ(warnings_.size(), 1u) << "one warning, naming the key";
-    EXPECT_NE(warnings_[0].find("UpdateEnergyTimer"), std::string::npos);
+    const hc_test::Lines warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u) << "one warning, naming the key";
+    EXPECT_NE(warnings[0].find("UpdateEnergyTimer"), std::string::npos);
     Advance(seconds(180));
     Frames(1);
     EXPECT_EQ(SV::iHealth(), 7) << "and the refill goes on";
 
     // A full player with an unreadable text simply gets a fresh, stopped timer.
     Close();
-    warnings_.clear();
+    EXPECT_EQ(TakeWarnings().size(), 0u);
     engine::Prefs::Install(engine::MakeMemoryPrefStore());
     engine::Prefs::SetInt(HPC::str_EnergyTimer, 5);  // a number where a text belongs
     Open();
     EXPECT_FALSE(TimerRuns());
     EXPECT_EQ(StoredDue(), std::chrono::floor<seconds>(engine::WallClock::Now()));
-    EXPECT_EQ(warnings_.size(), 1u);
-    warnings_.clear();
+    EXPECT_EQ(TakeWarnings().size(), 1u);
 }
 
 TEST_F(LivesTest, AnUnreadableUnlimitedEndTimeEndsThePeriodOnce) {
@@ -243,8 +243,7 @@ TEST_F(LivesTest, AnUnreadableUnlimitedEndTimeEndsThePeriodOnce) {
     Frames(3);
     EXPECT_FALSE(SV::isUnlimitedLife);
     EXPECT_FALSE(engine::Prefs::HasKey(HPC::str_Free3Hours));
-    EXPECT_EQ(warnings_.size(), 1u);
-    warnings_.clear();
+    EXPECT_EQ(TakeWarnings().size(), 1u);
 }
 
 TEST_F(LivesTest, ThePopUpOffersWhatTheLivesAllow) {

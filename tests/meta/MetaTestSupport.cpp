@@ -5,13 +5,8 @@
 #include <optional>
 
 #include "audio/SoundsHandler.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
-#include "menu/DailyBonusScript.h"
 #include "meta/AchievmentsHandler.h"
 #include "meta/HealthPurchaseController.h"
 #include "state/StaticVariables.h"
@@ -66,29 +61,12 @@ void MetaTest::SetUp() {
     if (const char* tz = std::getenv("TZ")) g_savedTz = tz;
     setenv("TZ", kZone, 1);
     tzset();
-    engine::World::Get().Reset();
-    engine::Time::Reset();
-    engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    StaticVariables::ResetToDefaults();
-    DailyBonusScript::isDailyBonusAvaliable = false;
+    GameFixture::SetUp();
     engine::WallClock::SetFixed(At(2026, 3, 2, 12, 0, 0));
-    engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Warning) warnings_.emplace_back(text);
-        if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-    });
 }
 
 void MetaTest::TearDown() {
-    // Tests that expect a warning or an error check it and clear the list.
-    for (const std::string& w : warnings_) ADD_FAILURE() << "unexpected warning: " << w;
-    for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error: " << e;
-    engine::Log::SetCapture(nullptr);
-    engine::World::Get().Reset();
-    engine::WallClock::UseSystemClock();
-    engine::AudioListener::volume = 1.0f;
-    StaticVariables::ResetToDefaults();
-    DailyBonusScript::isDailyBonusAvaliable = false;
-    engine::ResetContentDir();
+    GameFixture::TearDown();
     if (g_savedTz) {
         setenv("TZ", g_savedTz->c_str(), 1);
     } else {

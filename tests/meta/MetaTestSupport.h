@@ -1,5 +1,5 @@
-// What the meta-game tests share: a fresh world, store and fixed wall clock, a screen built in
-// code, and stand-ins for the menu controller and the ad manager.
+// What the meta-game tests share: the game fixture with a fixed wall clock in a zone with summer
+// time, a screen built in code, and stand-ins for the menu controller and the ad manager.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/WallClock.h"
@@ -58,8 +59,10 @@ public:
     void FinishExit();
 };
 
-class MetaTest : public ::testing::Test {
+// Warnings fail here too: each test takes the ones it expects.
+class MetaTest : public hc_test::GameFixture {
 protected:
+    MetaTest() : GameFixture(hc_test::Warnings::Unexpected) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -71,10 +74,6 @@ protected:
     static engine::GameObject& Object(const std::string& name, engine::GameObject* parent = nullptr);
     static engine::ui::Text& AddText(const std::string& name, engine::GameObject* parent = nullptr);
     static engine::ui::Button& AddButton(const std::string& name, engine::GameObject* parent = nullptr);
-
-    // Warnings and errors logged during the test (each test checks what it expects).
-    std::vector<std::string> warnings_;
-    std::vector<std::string> errors_;
 };
 
 }  // namespace metatest

@@ -2,14 +2,10 @@
 #include "MissionTestSupport.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/EventLog.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
@@ -68,26 +64,10 @@ void KeepArenaTypes() {
 
 void MissionTest::SetUp() {
     KeepArenaTypes();
-    engine::World::Get().Reset();
-    engine::Time::Reset();
+    GameFixture::SetUp();
     engine::Random::InitState(7);
-    engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    StaticVariables::ResetToDefaults();
-    engine::SceneManager::Reset();
     engine::SetContentDir(HC_MISSION_FIXTURES);
-    engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-    });
     engine::EventLog::SetObserver([this](const nlohmann::json& e) { events_.push_back(e); });
-}
-
-void MissionTest::TearDown() {
-    for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-    engine::World::Get().Reset();
-    engine::EventLog::SetObserver(nullptr);
-    engine::Log::SetCapture(nullptr);
-    engine::SceneManager::Reset();
-    engine::ResetContentDir();
 }
 
 void MissionTest::Play(Arena layout) {
@@ -153,10 +133,6 @@ std::vector<nlohmann::json> MissionTest::Events(std::string_view type) const {
     for (const auto& e : events_)
         if (e.value("type", "") == type) out.push_back(e);
     return out;
-}
-
-std::vector<std::string> MissionTest::TakeErrors() {
-    return std::exchange(errors_, {});
 }
 
 }  // namespace missiontest

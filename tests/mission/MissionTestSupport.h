@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GameFixture.h"
 #include "enemies/AI_managerScripts.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
@@ -56,10 +57,9 @@ public:
 // Mission positions in the arena's scene list (missions 1, 2, 3, 6, 7 and 9 of the first scene).
 enum class Arena : int { Waves = 1, AllKinds = 2, Stealth = 3, Protect = 6, Sniper = 7, Train = 9 };
 
-class MissionTest : public ::testing::Test {
+class MissionTest : public hc_test::GameFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Loads the arena for that layout and runs its first frame.
     void Play(Arena layout);
@@ -83,10 +83,8 @@ protected:
 
     // Events of one type, in order.
     std::vector<nlohmann::json> Events(std::string_view type) const;
-    std::vector<std::string> TakeErrors();
 
     std::vector<nlohmann::json> events_;
-    std::vector<std::string> errors_;
 };
 
 }  // namespace missiontest

@@ -200,8 +200,7 @@ void ScreensTest::StartPlay(int level, eLEVEL_GUN_STATE kind) {
     level_->mLevelState = kind;
     Frames(1);
     // The scene has no layouts: the level manager says so once; the screens do not care.
-    std::erase_if(
-        errors_, [](const std::string& e) { return e.find("level manager") != std::string::npos; });
+    TakeErrors("level manager");
     timer_->UpdateTime(300);
     timer_->SetTimerUpdateValues(true);
     hud_->SlideTopCinematicOut();

@@ -157,9 +157,8 @@ TEST_F(StarConditionsTest, AWakingTrackerReplacesTheOlderOneAndLoadsTheRecordsFi
     SV::iSelectedLevel(1);
     newer->ResetData();
     newer->ResetData();
-    std::vector<std::string> errors = TakeErrors();
-    std::erase_if(
-        errors, [](const std::string& e) { return e.find("level manager") != std::string::npos; });
+    TakeErrors("level manager");
+    const hc_test::Lines errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("star_records.json"), std::string::npos) << errors[0];
 }

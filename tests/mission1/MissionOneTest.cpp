@@ -3,21 +3,16 @@
 // cover, the HUD is up, and the first wave's soldiers come out and run to their own covers.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "InputPump.h"
 #include "enemies/AI_managerScripts.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Templates.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
@@ -39,36 +34,21 @@ float Flat(engine::Vec3 a, engine::Vec3 b) {
 
 using hc_test::InputPump;
 
-class MissionOneTest : public ::testing::Test {
+class MissionOneTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::Random::InitState(3);
-        if (const char* dir = std::getenv("HC_TEST_CONTENT"); dir && *dir) engine::SetContentDir(dir);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-        });
+        UseShippedContent();
         // What the mission selection and the gun page leave behind for mission 1.
         StaticVariables::iSelectedLevel(1);
         StaticVariables::mGunSelectedState =
             StaticVariables::GetLevelGunState(1, StaticVariables::mGunSelectedState);
         StarRewardsManager::ForSelectedLevel();
     }
-    void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::World::Get().Reset();
-        engine::Templates::Clear();
-        engine::ResetContentDir();
-        engine::Log::SetCapture(nullptr);
-    }
     static void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine::World::Get().RunFrame(1.0f / 60.0f);
     }
-    std::vector<std::string> errors_;
 };
 
 TEST_F(MissionOneTest, RigHudAndFirstWaveComeUpInTheSlumScene) {
@@ -150,8 +130,6 @@ TEST_F(MissionOneTest, RigHudAndFirstWaveComeUpInTheSlumScene) {
     engine::Input::TouchUp(7, {1130, 170});
     Seconds(0.5f);
     EXPECT_LT(rifle->currentAmmo, before) << "holding the fire button shot the rifle";
-
-    for (const std::string& e : errors_) ADD_FAILURE() << "error logged: " << e;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // nearly broken cover, and the material follows the city in the scene's name.
 #include <gtest/gtest.h>
 
+#include "WorldFixture.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/World.h"
@@ -34,10 +35,10 @@ TEST(CoverScriptTest, ThemeMaterialFollowsTheSceneName) {
 }
 
 // Built in code in a scene called as the test world's scene is (no city in its name).
-class CoverLifecycleTest : public ::testing::Test {
+class CoverLifecycleTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
+        WorldFixture::SetUp();
         engine::Scene& s = engine::World::Get().ActiveScene();
         root = &s.CreateObject("Cover");
         normal = &s.CreateObject("Normal", root);
@@ -58,7 +59,6 @@ protected:
         cover->_CoverSlum.color = {1.0f, 0.0f, 0.0f, 1.0f};
         engine::World::Get().RunFrame(1.0f / 60.0f);
     }
-    void TearDown() override { engine::World::Get().Reset(); }
     engine::GameObject *root = nullptr, *normal = nullptr, *hit = nullptr, *canvas = nullptr;
     engine::WorldLabel* label = nullptr;
     engine::WorldBar* bar = nullptr;

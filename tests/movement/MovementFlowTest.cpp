@@ -8,19 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPhysicsGeometry.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Templates.h"
 #include "mission/LevelData.h"
 #include "mission/LevelManager.h"
 #include "player/CoverScript.h"
@@ -36,21 +32,14 @@ float Flat(const engine::Vec3& a, const engine::Vec3& b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
 }
 
-class MovementFlowTest : public ::testing::Test {
+class MovementFlowTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
         engine::NavMeshPhysicsGeometry::Install();
-        engine::World::Get().Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::Random::InitState(3);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
         StaticVariables::iSelectedLevel(1);
-        engine::SceneManager::Reset();
         engine::SetContentDir(HC_MOVEMENT_FIXTURES);
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(text);
-        });
         const engine::LoadResult loaded = engine::SceneManager::LoadScene("Street");
         ASSERT_TRUE(loaded.ok()) << loaded.FullText();
         Frames(1);
@@ -67,15 +56,6 @@ protected:
         coverA = engine::GameObject::Find("Cover A")->GetComponent<CoverScript>();
         coverB = engine::GameObject::Find("Cover B")->GetComponent<CoverScript>();
         ASSERT_TRUE(coverA && coverB);
-    }
-    void TearDown() override {
-        for (const std::string& e : errors) ADD_FAILURE() << "unexpected error logged: " << e;
-        engine::World::Get().Reset();
-        engine::NavigationSystem::Get().SetNavMesh(nullptr);
-        engine::Log::SetCapture(nullptr);
-        engine::SceneManager::Reset();
-        engine::Templates::Clear();
-        engine::ResetContentDir();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) engine::World::Get().RunFrame(kDt);
@@ -100,7 +80,6 @@ protected:
         LevelManager::Instance->OnAllAIKilled();
     }
 
-    std::vector<std::string> errors;
     engine::GameObject* player = nullptr;
     PlayerNavmeshController* nav = nullptr;
     engine::NavMeshAgent* agent = nullptr;

@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "GameFixture.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshPhysicsGeometry.h"
@@ -19,10 +20,8 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Templates.h"
 #include "state/StaticVariables.h"
 
 namespace fs = std::filesystem;
@@ -31,13 +30,12 @@ namespace {
 
 float Flat(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(engine::Vec2(a.x - b.x, a.z - b.z)); }
 
-class MovementSlumStreetTest : public ::testing::Test {
+class MovementSlumStreetTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
         engine::NavMeshPhysicsGeometry::Install();
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        if (const char* dir = std::getenv("HC_TEST_CONTENT"); dir && *dir) engine::SetContentDir(dir);
+        GameFixture::SetUp();
+        UseShippedContent();
         // The mesh cache goes to a scratch folder, never beside the checked-in scene.
         cache = fs::temp_directory_path() / ("hc-movement-" + std::to_string(::getpid()));
         fs::create_directories(cache);
@@ -51,12 +49,8 @@ protected:
         ASSERT_NE(mesh, nullptr) << "the street builds a navigation mesh";
     }
     void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::World::Get().Reset();
-        engine::NavigationSystem::Get().SetNavMesh(nullptr);
+        GameFixture::TearDown();
         engine::NavMeshSurface::SetSceneDirectoryResolver(nullptr);
-        engine::Templates::Clear();
-        engine::ResetContentDir();
         fs::remove_all(cache);
     }
     static engine::Vec3 At(const std::string& path) {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "mission/LevelManager.h"
 #include "player/PlayerBehaviour.h"
@@ -24,10 +24,9 @@ const char* kRig = R"({
   "layers": [{"name": "Base", "states": [{"name": "Idle", "length": 1.0, "loop": true}]},
              {"name": "Cover", "weight": 0, "states": [{"name": "InCover", "length": 1.0, "loop": true}]}]})";
 
-TEST(MovementTrainTest, TheRiderTakesCoverAtOnceWithoutAnAgent) {
-    engine::World::Get().Reset();
-    engine::Time::Reset();
-    StaticVariables::ResetToDefaults();
+using MovementTrainTest = hc_test::GameFixture;
+
+TEST_F(MovementTrainTest, TheRiderTakesCoverAtOnceWithoutAnAgent) {
     StaticVariables::enum_playerState = ePLAYER_STATE::Input_Ready;
     engine::Scene& scene = engine::World::Get().ActiveScene();
     auto* level = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
@@ -57,7 +56,6 @@ TEST(MovementTrainTest, TheRiderTakesCoverAtOnceWithoutAnAgent) {
     nav->StopNavemeshMovement();  // nothing to stop, nothing breaks
     engine::World::Get().RunFrame(1.0f / 60.0f);
     EXPECT_TRUE(nav->_isReached);
-    engine::World::Get().Reset();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "NavTestLevel.h"
+#include "StubLoadContext.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshGeometry.h"
@@ -46,33 +47,6 @@ void CollectBlocks(const Scene& scene, const NavMeshGeometryFilter& filter, NavM
     }
 }
 
-// What a scene loader does with a component entry: make it by name, then load each field.
-struct CollectingLoad : LoadContext {
-    std::vector<std::string> errors;
-    void Error(const std::string& where, const std::string& message) override {
-        errors.push_back(where + ": " + message);
-    }
-    void ResolveObject(const std::string&, const std::string&,
-                       std::function<void(GameObject*)>) override {}
-    void ResolveComponent(const std::string&, const std::string&, const TypeInfo&,
-                          std::function<void(Component*)>) override {}
-};
-
-Component* AddFromData(GameObject& go, const char* type, const Json& fields, CollectingLoad& ctx) {
-    const TypeInfo* info = TypeRegistry::Find(type);
-    if (!info) return nullptr;
-    Component* c = go.AddComponent(*info);
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const FieldInfo* f = info->FindField(it.key());
-        if (!f) {
-            ctx.Error(it.key(), "unknown field");
-            continue;
-        }
-        f->load(*c, it.value(), ctx, "/fields/" + it.key());
-    }
-    return c;
-}
-
 class NavComponentTest : public NavWorldTest {
 protected:
     void SetUp() override {
@@ -101,13 +75,12 @@ protected:
 
 TEST_F(NavComponentTest, ComponentsMadeByTypeNameTakeTheirDesignerFields) {
     Scene& scene = World::Get().ActiveScene();
-    CollectingLoad ctx;
+    hc_test::StubLoadContext ctx;
     GameObject& ground = scene.CreateObject("Ground");
-    AddFromData(ground, "NavTestBlock", Json{{"center", {0, -0.25, 0}}, {"size", {20, 0.5, 20}}},
-                ctx);
+    ctx.Add(ground, "NavTestBlock", Json{{"center", {0, -0.25, 0}}, {"size", {20, 0.5, 20}}});
     GameObject& level = scene.CreateObject("Level");
     auto* surface = static_cast<NavMeshSurface*>(
-        AddFromData(level, "NavMeshSurface", Json{{"agentRadius", 0.4}, {"useCache", false}}, ctx));
+        ctx.Add(level, "NavMeshSurface", Json{{"agentRadius", 0.4}, {"useCache", false}}));
     ASSERT_NE(surface, nullptr);
     EXPECT_FLOAT_EQ(surface->agentRadius, 0.4f);
     ASSERT_NE(surface->navMesh(), nullptr) << "the surface builds when it is enabled";
@@ -115,14 +88,13 @@ TEST_F(NavComponentTest, ComponentsMadeByTypeNameTakeTheirDesignerFields) {
 
     GameObject& guard = scene.CreateObject("Guard");
     guard.transform().setPosition(Vec3(-4, 0, -4));
-    auto* agent = static_cast<NavMeshAgent*>(AddFromData(guard, "NavMeshAgent",
-                                                         Json{{"speed", 6.0},
-                                                              {"acceleration", 20.0},
-                                                              {"stoppingDistance", 0.75},
-                                                              {"autoBraking", true},
-                                                              {"radius", 0.4},
-                                                              {"angularSpeed", 720.0}},
-                                                         ctx));
+    auto* agent = static_cast<NavMeshAgent*>(ctx.Add(guard, "NavMeshAgent",
+                                                     Json{{"speed", 6.0},
+                                                          {"acceleration", 20.0},
+                                                          {"stoppingDistance", 0.75},
+                                                          {"autoBraking", true},
+                                                          {"radius", 0.4},
+                                                          {"angularSpeed", 720.0}}));
     ASSERT_NE(agent, nullptr);
     EXPECT_TRUE(ctx.errors.empty()) << ctx.errors.front();
     EXPECT_FLOAT_EQ(agent->speed, 6.0f);
@@ -130,7 +102,7 @@ TEST_F(NavComponentTest, ComponentsMadeByTypeNameTakeTheirDesignerFields) {
     // A wrongly typed value is refused with its path, the default kept.
     GameObject& scout = scene.CreateObject("Scout");
     scout.transform().setPosition(Vec3(-8, 0, 8));  // out of the guard's way
-    AddFromData(scout, "NavMeshAgent", Json{{"speed", "fast"}}, ctx);
+    ctx.Add(scout, "NavMeshAgent", Json{{"speed", "fast"}});
     EXPECT_FLOAT_EQ(scout.GetComponent<NavMeshAgent>()->speed, NavMeshAgent().speed);
     ASSERT_EQ(ctx.errors.size(), 1u);
     EXPECT_NE(ctx.errors[0].find("/fields/speed"), std::string::npos);
@@ -187,7 +159,7 @@ TEST_F(NavComponentTest, SceneFileLoadsBuildsItsMeshBesideTheSceneAndRuns) {
         EXPECT_LE(agent->remainingDistance(), 0.5f);
         EXPECT_LT(glm::distance(guard->transform().position(), Vec3(5, 0, -5)), 0.55f);
     }
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_EQ(TakeProblems(), hc_test::Lines{});
 }
 
 TEST_F(NavComponentTest, GeometrySwitchedOnAfterLoadIsWalkedRoundOnceTheSceneRebuilds) {

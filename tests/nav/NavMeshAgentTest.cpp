@@ -118,7 +118,7 @@ TEST_F(NavMeshAgentTest, ReachesItsDestinationAndComesToRestWithinTheStoppingDis
         Frames(1);
     }
     EXPECT_EQ(NavigationSystem::Get().agentsOnMesh(), 0);
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_EQ(TakeProblems(), hc_test::Lines{});
 }
 
 TEST_F(NavMeshAgentTest, StoppedAgentBrakesAndStaysThenResumes) {
@@ -179,8 +179,8 @@ TEST_F(NavMeshAgentTest, UnreachableOrOffMeshDestinationLeadsToTheNearestReachab
     EXPECT_FALSE(a.SetDestination(Vec3(500, 0, 500)));
     EXPECT_FALSE(a.SetDestination(Vec3(NAN, 0, 0)));
     EXPECT_FALSE(a.SetDestination(Vec3(0, INFINITY, 0)));
-    EXPECT_TRUE(Logged("non-finite destination"));
-    EXPECT_TRUE(Logged("no navigation mesh within"));
+    EXPECT_TRUE(Complained("non-finite destination"));
+    EXPECT_TRUE(Complained("no navigation mesh within"));
     Frames(30);
     EXPECT_LT(glm::distance(a.transform().position(), Vec3(0.0f)), 0.03f);
     EXPECT_EQ(a.velocity(), Vec3(0.0f));
@@ -221,7 +221,7 @@ TEST_F(NavMeshAgentTest, AgentOffTheMeshSnapsWhenCloseAndReportsWhenNot) {
 
     NavMeshAgent& far = Spawn(Vec3(100, 0, 100), "Far");
     EXPECT_FALSE(far.isOnNavMesh());
-    EXPECT_TRUE(Logged("'Far'")) << "no clear report of the agent off the mesh";
+    EXPECT_TRUE(Complained("'Far'")) << "no clear report of the agent off the mesh";
     EXPECT_FALSE(far.SetDestination(Vec3(0, 0, 0)));
     Frames(10);
     EXPECT_EQ(far.transform().position(), Vec3(100, 0, 100));  // left alone, not dragged

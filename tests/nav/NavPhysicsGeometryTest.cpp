@@ -97,5 +97,5 @@ TEST_F(NavPhysicsGeometryTest, StaticCollidersMakeTheMeshAndMovingOnesAndTrigger
     EXPECT_EQ(guard->pathStatus(), NavMeshPathStatus::Complete);
     EXPECT_LE(guard->remainingDistance(), 0.25f);
     EXPECT_LT(glm::distance(guard->transform().position(), Vec3(12, 0, 1)), 0.3f);
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_EQ(TakeProblems(), hc_test::Lines{});
 }

@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshInput.h"
 #include "engine/nav/NavigationSystem.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 
 namespace navtest {
 
@@ -53,20 +51,12 @@ inline bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// An empty world with a navigation mesh installed; warnings and errors collected.
-class NavWorldTest : public ::testing::Test {
+// The world fixture with a navigation mesh installed.
+class NavWorldTest : public hc_test::WorldFixture {
 protected:
-    void SetUp() override {
-        World::Get().Reset();
-        Time::Reset();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level >= LogLevel::Warning) logged.emplace_back(text);
-        });
-    }
     void TearDown() override {
-        World::Get().Reset();
+        WorldFixture::TearDown();
         NavigationSystem::Get().SetNavMesh(nullptr);
-        Log::SetCapture(nullptr);
     }
     void Install(const NavMeshInput& in) {
         mesh = Build(in);
@@ -75,14 +65,10 @@ protected:
     static void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) World::Get().RunFrame(dt);
     }
-    bool Logged(const std::string& part) const {
-        for (const auto& l : logged)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    // Whether a warning or an error says `part`.
+    bool Complained(std::string_view part) const { return Logged(part, LogLevel::Warning); }
 
     std::shared_ptr<NavMesh> mesh;
-    std::vector<std::string> logged;
 };
 
 }  // namespace navtest

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "StubLoadContext.h"
+#include "WorldFixture.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/GameObject.h"
@@ -17,11 +19,8 @@ using namespace engine;
 
 namespace {
 
-class ParticleTest : public ::testing::Test {
+class ParticleTest : public hc_test::WorldFixture {
 protected:
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
-
     // A system configured before it wakes, as a scene file would.
     ParticleSystem& Make(const char* name = "Effect", GameObject* parent = nullptr) {
         GameObject& go = World::Get().ActiveScene().CreateObject(name, parent);
@@ -294,37 +293,14 @@ TEST_F(ParticleTest, SteadyRunningEffectAllocatesNothing) {
     EXPECT_GT(ps.particleCount(), 0);
 }
 
-// Applies scene-file fields through the type table, the way the scene loader does.
-struct FieldLoader : LoadContext {
-    std::vector<std::string> errors;
-    void Error(const std::string& where, const std::string& message) override {
-        errors.push_back(where + ": " + message);
-    }
-    void ResolveObject(const std::string&, const std::string&,
-                       std::function<void(GameObject*)>) override {}
-    void ResolveComponent(const std::string&, const std::string&, const TypeInfo&,
-                          std::function<void(Component*)>) override {}
-    bool Load(Component& c, const Json& fields) {
-        bool ok = true;
-        for (auto it = fields.begin(); it != fields.end(); ++it) {
-            const FieldInfo* f = c.type().FindField(it.key());
-            if (!f) {
-                errors.push_back(it.key() + ": unknown field");
-                ok = false;
-                continue;
-            }
-            ok = f->load(c, it.value(), *this, "/fields/" + it.key()) && ok;
-        }
-        return ok;
-    }
-};
+using hc_test::StubLoadContext;
 
 TEST_F(ParticleTest, PresetFillsTheFieldsASceneLeftAtTheirDefaults) {
     GameObject& go = World::Get().ActiveScene().CreateObject("Sparks");
     go.SetActive(false);
     auto* ps = go.AddComponent<ParticleSystem>();
-    FieldLoader loader;
-    ASSERT_TRUE(loader.Load(*ps, Json::parse(R"({"preset": "Sparks", "maxParticles": 7,
+    StubLoadContext loader;
+    ASSERT_TRUE(loader.LoadFields(*ps, Json::parse(R"({"preset": "Sparks", "maxParticles": 7,
                                                  "simulationSpace": "Local", "shape": "Sphere"})")))
         << loader.errors.front();
     go.SetActive(true);  // wakes: the preset fills in what the file did not set
@@ -366,8 +342,8 @@ TEST_F(ParticleTest, EveryPresetIsAPlayableOneShotOrLoop) {
 
 TEST_F(ParticleTest, UnknownEnumNamesAreRefusedWithTheFieldPath) {
     ParticleSystem& ps = Make();
-    FieldLoader loader;
-    EXPECT_FALSE(loader.Load(ps, Json::parse(R"({"preset": "Confetti", "shape": 9})")));
+    StubLoadContext loader;
+    EXPECT_FALSE(loader.LoadFields(ps, Json::parse(R"({"preset": "Confetti", "shape": 9})")));
     ASSERT_EQ(loader.errors.size(), 2u);
     std::sort(loader.errors.begin(), loader.errors.end());
     EXPECT_EQ(loader.errors[0],

@@ -10,13 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 
 namespace engine::test {
 
@@ -49,23 +47,13 @@ public:
     }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Time::Reset();
+        WorldFixture::SetUp();
         LayerMask::ResetNames();
         Physics::setGravity({0.0f, -9.81f, 0.0f});
         PhysicsSystem::Install();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) errors_.emplace_back(text);
-        });
-    }
-    // An error nobody asserted on is a fault of the test or of the code.
-    void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        World::Get().Reset();
-        Log::SetCapture(nullptr);
     }
 
     Scene& scene() { return World::Get().ActiveScene(); }
@@ -99,10 +87,6 @@ protected:
     static void Steps(int n) {
         for (int i = 0; i < n; ++i) World::Get().RunFrame(Time::fixedDeltaTime());
     }
-    // Errors logged since the last call.
-    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
-
-    std::vector<std::string> errors_;
 };
 
 }  // namespace engine::test

@@ -2,41 +2,19 @@
 // scene, components created by type name, designer fields loaded from JSON,
 // then the scene goes live and runs headless. Template copies carry the fields.
 #include "PhysicsTest.h"
+#include "StubLoadContext.h"
 #include "engine/runtime/Instantiate.h"
-#include "engine/runtime/TypeRegistry.h"
 
 namespace engine::test {
 namespace {
 
-struct StrictLoad : LoadContext {
-    std::vector<std::string> errors;
-    void Error(const std::string& where, const std::string& message) override {
-        errors.push_back(where + ": " + message);
-    }
-    void ResolveObject(const std::string&, const std::string&,
-                       std::function<void(GameObject*)>) override {}
-    void ResolveComponent(const std::string&, const std::string&, const TypeInfo&,
-                          std::function<void(Component*)>) override {}
-};
+using hc_test::StubLoadContext;
 
-// Adds a component by its registered name and loads its fields as a loader would.
+// Adds a component by its registered name and loads its fields as a loader would; an error
+// names the object, the type and the field.
 Component* AddFromData(GameObject& g, const std::string& type, const Json& fields,
-                       StrictLoad& ctx) {
-    const TypeInfo* info = TypeRegistry::Find(type);
-    if (!info) {
-        ADD_FAILURE() << "no component type " << type;
-        return nullptr;
-    }
-    Component* c = g.AddComponent(*info);
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        const FieldInfo* f = info->FindField(it.key());
-        if (!f) {
-            ADD_FAILURE() << type << " has no field " << it.key();
-            continue;
-        }
-        f->load(*c, it.value(), ctx, g.name() + "." + type + "." + it.key());
-    }
-    return c;
+                       StubLoadContext& ctx) {
+    return ctx.Add(g, type, fields, g.name() + "." + type + ".");
 }
 
 using SceneDataTest = PhysicsTest;
@@ -62,7 +40,7 @@ TEST_F(SceneDataTest, ALevelBuiltFromDataRunsHeadless) {
                                                    "direction": 1}}]}
     ])");
     auto next = std::make_unique<Scene>("PhysicsLevel", 3);
-    StrictLoad ctx;
+    StubLoadContext ctx;
     for (const Json& o : level) {
         GameObject& g = next->CreateObject(o["name"].get<std::string>());
         const Json& p = o["position"];
@@ -108,7 +86,7 @@ TEST_F(SceneDataTest, ALevelBuiltFromDataRunsHeadless) {
     EXPECT_NEAR(copy->transform().position().y, 0.5f, 0.05f);
 
     // A bad value in data is refused by the field with its path.
-    StrictLoad bad;
+    StubLoadContext bad;
     AddFromData(Make("Broken"), "BoxCollider", Json::parse(R"({"size": [1, "two", 3]})"), bad);
     ASSERT_EQ(bad.errors.size(), 1u);
     EXPECT_NE(bad.errors[0].find("Broken.BoxCollider.size"), std::string::npos);

@@ -1,40 +1,16 @@
-// Shared set-up of the platform tests: a clean world and the log collected,
-// so a test can assert on the warnings a refused request must give.
+// Shared set-up of the platform tests: the world fixture (a test takes the warnings a refused
+// request must give), and a clock moved by hand.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <utility>
-#include <vector>
+#include <functional>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
+#include "WorldFixture.h"
 
 namespace engine::test {
 
-class PlatformTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        World::Get().Reset();
-        Time::Reset();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Warning) warnings_.emplace_back(text);
-            if (level == LogLevel::Error) errors_.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        Log::SetCapture(nullptr);
-        World::Get().Reset();
-    }
-    std::vector<std::string> TakeWarnings() { return std::exchange(warnings_, {}); }
-    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
-
-    std::vector<std::string> warnings_;
-    std::vector<std::string> errors_;
-};
+using PlatformTest = hc_test::WorldFixture;
 
 // A clock the test moves by hand (seconds).
 struct ManualClock {

@@ -63,6 +63,8 @@ TEST_F(CameraHudTest, YawIsUnlimitedWithoutLimitsAndClampedWithThem) {
         Frames(1);
     }
     EXPECT_NEAR(camera_->camAngleX, 30.0f, 1e-3f);
+    // Only its camera limits are wanted here: it has no layouts, and says so.
+    EXPECT_TRUE(TakeError("no layout at index 0"));
 }
 
 TEST_F(CameraHudTest, TheCrosshairShowsWhileAimingAndTurnsRedOverATarget) {

@@ -75,7 +75,7 @@ TEST_F(HitEffectTest, AnEmptyPoolOrAChildWithoutAnEffectIsSkipped) {
     empty.EffectIntoGame({0, 0, 1}, {0, 0, -1});
     EXPECT_TRUE(empty.HitEffectOnPlay.empty());
     EXPECT_EQ(blood.HitEffectInGame.size(), 1u);
-    EXPECT_FALSE(errors_.empty()) << "the child without a particle system is reported";
+    EXPECT_FALSE(TakeErrors().empty()) << "the child without a particle system is reported";
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(RigPartsTest, ANeverChosenGunIsGunOneAndAMissingModelIsSkipped) {
     broken->mg_weaponArray = {&model1};
     other.SetActive(true);
     EXPECT_EQ(broken->mi_weaponSelected, 3);
-    EXPECT_FALSE(errors_.empty());
+    EXPECT_FALSE(TakeErrors().empty());
 }
 
 }  // namespace

@@ -4,11 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "mission/GamePlayManager.h"
 #include "mission/InGameUIManager.h"
@@ -33,25 +30,18 @@ void HudProbe::SlideTopCinematicIn() {
 }
 
 void RigTest::SetUp() {
-    engine::World::Get().Reset();
-    engine::Time::Reset();
+    GameFixture::SetUp();
     engine::Random::InitState(11);
     engine::Input::Reset();
-    engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    StaticVariables::ResetToDefaults();
     engine::PhysicsSystem::Install();
-    engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-    });
     StaticVariables::mPopUpState = ePOPUP_STATE::InGame;
     StaticVariables::enum_playerState = ePLAYER_STATE::Input_Ready;
     StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Assault;
 }
 
 void RigTest::TearDown() {
-    engine::World::Get().Reset();
+    GameFixture::TearDown();
     engine::PhysicsSystem::Uninstall();
-    engine::Log::SetCapture({});
     engine::Input::Reset();
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
@@ -45,7 +46,7 @@ public:
     void SlideTopCinematicIn() override;
 };
 
-class RigTest : public ::testing::Test {
+class RigTest : public hc_test::GameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -72,7 +73,6 @@ protected:
     Controller* input_ = nullptr;
     WeaponBase* rifle_ = nullptr;
     HudProbe* hud_ = nullptr;
-    std::vector<std::string> errors_;
 };
 
 }  // namespace rigtest

@@ -96,7 +96,7 @@ TEST_F(WeaponTest, AMissingInventoryEntryIsSkippedAndNoWeaponMeansNoShot) {
     ASSERT_EQ(pb_->GetCurrentWeapon(), rifle_);
     EXPECT_TRUE(pb_->equippedWeapon);
     EXPECT_EQ(rifle_->pB.Get(), pb_);
-    EXPECT_FALSE(errors_.empty()) << "the bad entry is reported";
+    EXPECT_FALSE(TakeErrors().empty()) << "the bad entry is reported";
 
     pb_->weapons.clear();
     Fire(0.5f);  // nothing to pull: no crash, nothing fired

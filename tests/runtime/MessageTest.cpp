@@ -6,6 +6,7 @@
 
 #include "Probe.h"
 #include "RuntimeTest.h"
+#include "StubLoadContext.h"
 #include "engine/runtime/GameObject.h"
 
 namespace engine::test {
@@ -306,23 +307,6 @@ TEST_F(MessageTest, FieldsCarryNameTypeAndDefault) {
     EXPECT_NEAR(turn->defaultValue[1].get<float>(), 90.0f, 1e-3f) << "rotations are Euler degrees in data";
 }
 
-// What the scene loader would be: paths name objects of the active scene.
-class StubLoad : public LoadContext {
-public:
-    std::vector<std::string> errors;
-    void Error(const std::string& where, const std::string& message) override {
-        errors.push_back(where + ": " + message);
-    }
-    void ResolveObject(const std::string&, const std::string& path, std::function<void(GameObject*)> assign) override {
-        assign(World::Get().ActiveScene().FindPath(path));
-    }
-    void ResolveComponent(const std::string&, const std::string& path, const TypeInfo& type,
-                          std::function<void(Component*)> assign) override {
-        GameObject* g = World::Get().ActiveScene().FindPath(path);
-        assign(g ? g->FindComponent(type) : nullptr);
-    }
-};
-
 class StubSave : public SaveContext {
 public:
     std::string PathOf(const GameObject* g) const override { return g ? g->name() : ""; }
@@ -338,7 +322,9 @@ TEST_F(MessageTest, FieldsLoadFromDataAndSaveBackAndNameTheBadValue) {
         "mv_Offset": [0, 1, 0], "mq_Turn": [0, 45, 0], "me_Mood": 0, "ml_Ids": [1, 2, 3],
         "ml_Spawns": [{"kind": "grunt", "delay": 1.5, "point": "SpawnPoint"}, {"kind": "dog"}],
         "obj_Target": "SpawnPoint"})");
-    StubLoad load;
+    // As the scene loader resolves them: paths name objects of the active scene.
+    hc_test::StubLoadContext load;
+    load.find = [](const std::string& path) { return World::Get().ActiveScene().FindPath(path); };
     for (auto it = data.begin(); it != data.end(); ++it) {
         const FieldInfo* f = t.FindField(it.key());
         ASSERT_NE(f, nullptr) << it.key();

@@ -1,36 +1,22 @@
-// The fixture every runtime test starts from: an empty world at time zero,
-// with everything logged at error level collected so tests can assert on it.
+// The fixture every runtime test starts from: the world fixture with the probes' log emptied.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 #include "Probe.h"
+#include "WorldFixture.h"
+#include "engine/runtime/Scene.h"
 
 namespace engine::test {
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Time::Reset();
+        WorldFixture::SetUp();
         Probe::Log().clear();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) errors_.emplace_back(text);
-        });
-    }
-    // An error nobody asserted on is a fault of the test or of the code.
-    void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        World::Get().Reset();
-        Log::SetCapture(nullptr);
     }
 
     Scene& scene() { return World::Get().ActiveScene(); }
@@ -40,10 +26,6 @@ protected:
     static void Frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) World::Get().RunFrame(dt);
     }
-    // Errors logged since the last call.
-    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
-
-    std::vector<std::string> errors_;
 };
 
 }  // namespace engine::test

@@ -44,24 +44,18 @@ void SceneTest::SetUp() {
     dir_ = std::filesystem::temp_directory_path() / ("hc-scene-test-" + std::to_string(rd()) + "-" +
                                                      std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir_);
-    engine::World::Get().Reset();
-    engine::Time::Reset();
+    WorldFixture::SetUp();
     engine::SceneManager::Reset();
     engine::SetContentDir(dir_);
     Target::Awakened() = 0;
-    engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-    });
 }
 
 void SceneTest::TearDown() {
-    for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-    engine::World::Get().Reset();
+    WorldFixture::TearDown();
     engine::SceneManager::Reset();
     engine::Templates::Clear();
     engine::EventLog::SetObserver(nullptr);
     engine::ResetContentDir();
-    engine::Log::SetCapture(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
 }

@@ -1,6 +1,6 @@
 // What the scene tests share: a content folder of their own in a temporary
 // directory, small component types with one designer field of every kind, and
-// an empty world with logged errors collected.
+// the world fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,11 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "WorldFixture.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
@@ -85,7 +83,7 @@ public:
 };
 
 // A fresh world and a content folder under a temporary directory.
-class SceneTest : public ::testing::Test {
+class SceneTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -105,11 +103,7 @@ protected:
     static void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) engine::World::Get().RunFrame(dt);
     }
-    // Errors logged since the last call.
-    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
-
     std::filesystem::path dir_;
-    std::vector<std::string> errors_;
 };
 
 }  // namespace scenetest

@@ -3,11 +3,11 @@
 // lands, the guard walks round the wall, the gunner animates and its source is heard.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "GameFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/HeadlessAudioBackend.h"
@@ -16,26 +16,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/scene/SceneManager.h"
 
 namespace {
 
 using namespace engine;
 
-class ServiceSceneTest : public ::testing::Test {
+class ServiceSceneTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        SceneManager::Reset();
-        if (const char* dir = std::getenv("HC_TEST_CONTENT"); dir && *dir) SetContentDir(dir);
+        GameFixture::SetUp();
+        UseShippedContent();
         rec = &AudioSystem::Get().UseHeadless();
-    }
-    void TearDown() override {
-        SceneManager::Reset();
-        World::Get().Reset();
-        ResetContentDir();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) World::Get().RunFrame(1.0f / 60.0f);

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "audio/SoundsHandler.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/HeadlessAudioBackend.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "state/StaticVariables.h"
 
@@ -27,16 +25,10 @@ engine::AudioClipPtr Clip(const std::string& name) {
     return AudioClip::Load("sounds/" + name + ".wav");
 }
 
-class SoundsTest : public ::testing::Test {
+class SoundsTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Time::Reset();
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-        });
+        GameFixture::SetUp();
         AudioClip::SetContentRoot(HC_SOUND_FIXTURES);
         audio_ = &engine::AudioSystem::Get().UseHeadless();
         engine::Scene& scene = engine::World::Get().ActiveScene();
@@ -71,10 +63,7 @@ protected:
         return out;
     }
     void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        engine::World::Get().Reset();
-        engine::Log::SetCapture(nullptr);
-        engine::AudioListener::volume = 1.0f;
+        GameFixture::TearDown();
         engine::AudioSystem::Get().UseHeadless();
     }
     static void Seconds(float s) {
@@ -85,7 +74,6 @@ protected:
     engine::AudioSource* music_ = nullptr;
     engine::AudioSource* effects_ = nullptr;
     engine::AudioSource* loop_ = nullptr;
-    std::vector<std::string> errors_;
 };
 
 TEST_F(SoundsTest, ATrackStartsFromSilenceAndFadesInOverThreeSeconds) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/runtime/Log.h"
 #include "state/DateTimeText.h"
 
 namespace {
@@ -38,12 +38,14 @@ long OffsetAt(TimePoint t) {
 }
 
 // Sets TZ for one test and puts the previous zone back afterwards.
-class ZonedTest : public ::testing::Test {
+class ZonedTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
+        GameFixture::SetUp();
         if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
     }
     void TearDown() override {
+        GameFixture::TearDown();
         if (savedTz_) {
             setenv("TZ", savedTz_->c_str(), 1);
         } else {
@@ -258,24 +260,13 @@ protected:
     void SetUp() override {
         ZonedTest::SetUp();
         UseZone(kBerlin);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
         engine::Prefs::SetWriteObserver(
             [this](std::string_view key, const std::optional<engine::PrefValue>&) {
                 writes_.emplace_back(key);
             });
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level >= engine::LogLevel::Warning) warnings_.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        engine::Log::SetCapture(nullptr);
-        engine::Prefs::SetWriteObserver(nullptr);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        ZonedTest::TearDown();
     }
 
     std::vector<std::string> writes_;
-    std::vector<std::string> warnings_;
 };
 
 TEST_F(StoredDateTime, WrittenTimesReadBackToTheSecond) {
@@ -288,12 +279,12 @@ TEST_F(StoredDateTime, WrittenTimesReadBackToTheSecond) {
     EXPECT_EQ(engine::Prefs::GetString("CheckDailyBonus"), "2024-07-14 00:00:00 +02:00");
     EXPECT_EQ(DateTimeText::ReadStoredDateTime("CheckDailyBonus"),
               DateTimeText::LocalMidnight(due));
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(TakeProblems(), hc_test::Lines{});
 }
 
 TEST_F(StoredDateTime, AbsentKeyIsAbsentWithoutAWarning) {
     EXPECT_EQ(DateTimeText::ReadStoredDateTime("UpdateEnergyTimer_1hrFree"), std::nullopt);
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(TakeProblems(), hc_test::Lines{});
     EXPECT_TRUE(writes_.empty());
 }
 
@@ -318,11 +309,11 @@ TEST_F(StoredDateTime, UnreadableTextIsAbsentWithOneWarningAndNothingChanges) {
         engine::Prefs::SetString(c.key, c.stored);
         engine::Prefs::SetInt("Health_VoskGame", 4);
         writes_.clear();
-        warnings_.clear();
         EXPECT_EQ(DateTimeText::ReadStoredDateTime(c.key), std::nullopt);
-        ASSERT_EQ(warnings_.size(), 1u);
-        EXPECT_NE(warnings_[0].find(c.key), std::string::npos) << warnings_[0];
-        EXPECT_NE(warnings_[0].find(c.quoted), std::string::npos) << warnings_[0];
+        const hc_test::Lines warnings = TakeProblems();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.quoted), std::string::npos) << warnings[0];
         EXPECT_TRUE(writes_.empty());
         EXPECT_EQ(engine::Prefs::GetString(c.key, "(gone)"), c.stored);
         EXPECT_EQ(engine::Prefs::GetInt("Health_VoskGame"), 4);
@@ -332,17 +323,19 @@ TEST_F(StoredDateTime, UnreadableTextIsAbsentWithOneWarningAndNothingChanges) {
 TEST_F(StoredDateTime, NumberWhereATextBelongsIsAbsentWithAWarning) {
     engine::Prefs::SetInt("UpdateEnergyTimer", 1700000000);
     EXPECT_EQ(DateTimeText::ReadStoredDateTime("UpdateEnergyTimer"), std::nullopt);
-    ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_NE(warnings_[0].find("UpdateEnergyTimer"), std::string::npos);
-    EXPECT_NE(warnings_[0].find("1700000000"), std::string::npos);
+    const hc_test::Lines warnings = TakeProblems();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("UpdateEnergyTimer"), std::string::npos);
+    EXPECT_NE(warnings[0].find("1700000000"), std::string::npos);
 }
 
 TEST_F(StoredDateTime, HugeTextIsQuotedShortened) {
     engine::Prefs::SetString("UpdateEnergyTimer", std::string(100000, 'x'));
     EXPECT_EQ(DateTimeText::ReadStoredDateTime("UpdateEnergyTimer"), std::nullopt);
-    ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_LT(warnings_[0].size(), 300u);
-    EXPECT_NE(warnings_[0].find("100000 characters"), std::string::npos);
+    const hc_test::Lines warnings = TakeProblems();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_LT(warnings[0].size(), 300u);
+    EXPECT_NE(warnings[0].find("100000 characters"), std::string::npos);
 }
 
 }  // namespace

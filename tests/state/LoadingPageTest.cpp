@@ -9,16 +9,14 @@
 #include <set>
 #include <sstream>
 
+#include "GameFixture.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/EventLog.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Templates.h"
 #include "engine/ui/Ui.h"
 #include "state/LoadingPage.h"
 #include "state/StaticVariables.h"
@@ -36,7 +34,7 @@ std::string ReadFile(const std::filesystem::path& p) {
 
 // A content folder of its own: the game's real loading scene and a target scene
 // big enough to take many frames at one object a frame.
-class LoadingPageTest : public ::testing::Test {
+class LoadingPageTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
         std::random_device rd;
@@ -52,30 +50,15 @@ protected:
         for (int i = 0; i < 60; ++i) mission += std::string(i ? "," : "") + R"({"name": "Crate)" + std::to_string(i) + R"("})";
         Write("scenes/Mission.json", mission + "]}");
 
-        engine::World::Get().Reset();
-        engine::Time::Reset();
-        engine::SceneManager::Reset();
+        GameFixture::SetUp();
         engine::SetContentDir(dir_);
         engine::SceneManager::SetAsyncBudget({1000.0f, 1, /*waitForFiles=*/true});
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
         engine::EventLog::SetObserver([this](const nlohmann::json& e) {
             if (e["type"] == "scene_loaded") loaded_.push_back(e);
         });
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Error) errors_.emplace_back(text);
-        });
     }
     void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        engine::Log::SetCapture(nullptr);
-        engine::EventLog::SetObserver(nullptr);
-        engine::SceneManager::Reset();
-        engine::World::Get().Reset();
-        engine::Templates::Clear();
-        engine::ResetContentDir();
-        engine::AudioListener::volume = 1.0f;
-        StaticVariables::ResetToDefaults();
+        GameFixture::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
@@ -95,7 +78,6 @@ protected:
     std::filesystem::path dir_;
     LoadingPage* page_ = nullptr;
     std::vector<nlohmann::json> loaded_;
-    std::vector<std::string> errors_;
 };
 
 TEST_F(LoadingPageTest, WaitsTwoSecondsThenLoadsTheNamedSceneFromTenPercent) {
@@ -215,9 +197,9 @@ TEST_F(LoadingPageTest, SceneNameOutsideTheBuildListIsRefusedNotOpened) {
     for (int i = 0; i < 200; ++i) engine::World::Get().RunFrame(kDt);
     EXPECT_EQ(failed, "../scenes/Mission");
     EXPECT_TRUE(OnLoadingScene());
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("never by a path"), std::string::npos) << errors_[0];
-    errors_.clear();
+    const hc_test::Lines errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("never by a path"), std::string::npos) << errors[0];
 }
 
 }  // namespace

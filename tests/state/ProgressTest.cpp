@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/runtime/Log.h"
 #include "state/StaticVariables.h"
 
 namespace {
@@ -45,28 +45,19 @@ private:
     std::set<std::string, std::less<>> refused_;
 };
 
-class Progress : public ::testing::Test {
+class Progress : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        GameFixture::SetUp();
         engine::Prefs::SetWriteObserver(
             [this](std::string_view key, const std::optional<engine::PrefValue>&) {
                 writes_.emplace_back(key);
             });
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level >= engine::LogLevel::Warning) logged_.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        engine::Log::SetCapture(nullptr);
-        engine::Prefs::SetWriteObserver(nullptr);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
     }
 
     static int Stored(const std::string& key) { return engine::Prefs::GetInt(key, -1); }
 
     std::vector<std::string> writes_;
-    std::vector<std::string> logged_;
 };
 
 // ---- Keys and properties ------------------------------------------------------------------------
@@ -266,9 +257,8 @@ TEST_F(Progress, StarsForAMissionOrCountOutOfRangeAreRefusedAndLogged) {
     };
     for (const Case& c : {Case{0, 1}, Case{56, 3}, Case{-1, 2}, Case{3, 4}, Case{3, -1}}) {
         SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.stars));
-        logged_.clear();
         EXPECT_FALSE(SV::RaiseLevelStars(c.level, c.stars));
-        EXPECT_EQ(logged_.size(), 1u);
+        EXPECT_EQ(TakeProblems().size(), 1u);
     }
     EXPECT_TRUE(writes_.empty());
 }
@@ -319,7 +309,7 @@ TEST_F(Progress, AchievementNumbersOutsideOneToTwentyFiveAreRefused) {
         EXPECT_FALSE(SV::ClaimAchievement(n)) << n;
     }
     EXPECT_TRUE(writes_.empty());
-    EXPECT_EQ(logged_.size(), 6u);
+    EXPECT_EQ(TakeProblems().size(), 6u);
 }
 
 TEST_F(Progress, AchievementIsNotCountedWhenItsStateCouldNotBeStored) {
@@ -390,7 +380,7 @@ TEST_F(Progress, MarkGunOwnedRefusesGunsThatDoNotExist) {
     EXPECT_FALSE(SV::IsGunOwned(K::Stealth, 1));
     EXPECT_FALSE(SV::IsGunOwned(K::RPG, 3));
     EXPECT_TRUE(writes_.empty());
-    EXPECT_EQ(logged_.size(), 4u);
+    EXPECT_EQ(TakeProblems().size(), 4u);
 }
 
 TEST(GunVideos, VideosNeededPerGun) {

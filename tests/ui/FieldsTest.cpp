@@ -1,35 +1,16 @@
 // Scene data: every screen-layer type is registered with its designer
 // fields; enumerations load by name, bad values are refused with the path.
+#include "StubLoadContext.h"
 #include "UiTest.h"
 
 namespace engine::ui::test {
 namespace {
 
-// Collects errors and hands references over at once, as a loader would after
-// every object exists.
-struct FakeLoad : LoadContext {
-    std::vector<std::string> errors;
-    GameObject* object = nullptr;
-    void Error(const std::string& where, const std::string& message) override {
-        errors.push_back(where + ": " + message);
-    }
-    void ResolveObject(const std::string&, const std::string&,
-                       std::function<void(GameObject*)> assign) override {
-        assign(object);
-    }
-    void ResolveComponent(const std::string&, const std::string&, const TypeInfo&,
-                          std::function<void(Component*)> assign) override {
-        assign(object ? object->GetComponent<Graphic>() : nullptr);
-    }
-};
+using hc_test::StubLoadContext;
 
-bool LoadField(Component& c, const char* field, const Json& value, FakeLoad& ctx) {
-    const FieldInfo* f = c.type().FindField(field);
-    if (!f) {
-        ctx.errors.push_back(std::string("no field ") + field);
-        return false;
-    }
-    return f->load(c, value, ctx, std::string("$.components[0].") + field);
+// One field as the loader loads it from the first component of an object entry.
+bool LoadField(Component& c, const char* field, const Json& value, StubLoadContext& ctx) {
+    return ctx.LoadField(c, field, value, std::string("$.components[0].") + field);
 }
 
 TEST_F(UiTest, EveryTypeIsRegisteredWithItsDesignerFields) {
@@ -61,7 +42,7 @@ TEST_F(UiTest, EveryTypeIsRegisteredWithItsDesignerFields) {
 TEST_F(UiTest, EnumerationsLoadByNameAndRefuseUnknownValues) {
     GameObject& go = scene().CreateObject("Bar");
     Image* img = go.AddComponent<Image>();
-    FakeLoad ctx;
+    StubLoadContext ctx;
     EXPECT_TRUE(LoadField(*img, "imageType", "Filled", ctx));
     EXPECT_TRUE(LoadField(*img, "fillMethod", "Radial360", ctx));
     EXPECT_TRUE(LoadField(*img, "fillOrigin", 3, ctx)) << "numbers are accepted too";
@@ -84,8 +65,8 @@ TEST_F(UiTest, ButtonCallsLoadFromDataAndPressTheirTarget) {
     GameObject& h = scene().CreateObject("MenuHandler");
     auto* handler = h.AddComponent<ScreenHandler>();
     Button& b = MakeButton("Shop", canvas, {100, 100}, {50, 50}, nullptr);
-    FakeLoad ctx;
-    ctx.object = &h;
+    StubLoadContext ctx;
+    ctx.find = [&h](const std::string&) { return &h; };  // every reference finds the handler
     ASSERT_TRUE(LoadField(b, "onClick",
                           Json::parse(R"([{"target": "MenuHandler", "method": "OnButtonClick"}])"),
                           ctx));

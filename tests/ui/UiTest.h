@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "InputPump.h"
+#include "WorldFixture.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/EventLog.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 #include "engine/ui/Ui.h"
 
 namespace engine::ui::test {
@@ -45,36 +43,28 @@ public:
     void OnPointerUp() { ++ups; }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Time::Reset();
+        WorldFixture::SetUp();
         Input::Reset();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) errors_.emplace_back(text);
-        });
         pump_ = std::make_unique<InputPump>();
         ui_ = std::make_unique<UiSystem>();
         ui_->SetViewport({1280, 720});
     }
     void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        World::Get().Reset();
+        WorldFixture::TearDown();
         ui_.reset();
         pump_.reset();
         Input::Reset();
         EventLog::SetObserver(nullptr);
         SetScreenStateSource(nullptr);
-        Log::SetCapture(nullptr);
     }
 
     Scene& scene() { return World::Get().ActiveScene(); }
     static void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) World::Get().RunFrame(dt);
     }
-    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
-
     GameObject& MakeCanvas(std::string name = "Canvas", Vec2 reference = {1280, 720},
                            float match = 1.0f) {
         GameObject& go = scene().CreateObject(std::move(name));
@@ -113,7 +103,6 @@ protected:
 
     std::unique_ptr<InputPump> pump_;
     std::unique_ptr<UiSystem> ui_;
-    std::vector<std::string> errors_;
 };
 
 }  // namespace engine::ui::test

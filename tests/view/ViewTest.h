@@ -1,6 +1,5 @@
-// The fixture of the view tests: an empty world at time zero with a view
-// system drawing into the null renderer, and logged errors collected so a
-// test that expects none fails on any.
+// The fixture of the view tests: the world fixture with a view system drawing into the null
+// renderer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,35 +7,26 @@
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
+#include "WorldFixture.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/runtime/GameObject.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
-#include "engine/runtime/Time.h"
-#include "engine/runtime/World.h"
 #include "engine/view/ViewSystem.h"
 
 namespace engine::test {
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public hc_test::WorldFixture {
 protected:
     void SetUp() override {
-        World::Get().Reset();
-        Time::Reset();
-        Log::SetCapture([this](LogLevel level, std::string_view text) {
-            if (level == LogLevel::Error) errors_.emplace_back(text);
-        });
+        WorldFixture::SetUp();
         renderer_ = std::make_unique<render::NullRenderer>(glm::ivec2(1280, 720));
         view_ = std::make_unique<view::ViewSystem>(*renderer_);
     }
     void TearDown() override {
-        for (const std::string& e : errors_) ADD_FAILURE() << "unexpected error logged: " << e;
-        World::Get().Reset();
+        WorldFixture::TearDown();
         view_.reset();
         renderer_.reset();
-        Log::SetCapture(nullptr);
     }
 
     GameObject& Make(std::string name, GameObject* parent = nullptr) {
@@ -47,11 +37,9 @@ protected:
     }
     // The frame the last RunFrame handed to the renderer.
     const render::RenderFrame& Drawn() const { return renderer_->LastFrame(); }
-    std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
 
     std::unique_ptr<render::NullRenderer> renderer_;
     std::unique_ptr<view::ViewSystem> view_;
-    std::vector<std::string> errors_;
 };
 
 }  // namespace engine::test

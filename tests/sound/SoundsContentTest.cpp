@@ -14,16 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameFixture.h"
 #include "audio/SoundsHandler.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/HeadlessAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Instantiate.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
@@ -72,43 +70,28 @@ std::map<std::string, std::string> ClipsNamedByContent() {
     return clips;
 }
 
-class SoundsContentTest : public ::testing::Test {
+class SoundsContentTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::Random::InitState(7);
         engine::SetContentDir(Content());
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
-        StaticVariables::ResetToDefaults();
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            // A clip that will not load, a source that cannot play or a missing device is
-            // only a warning in the game; here it is a fault.
-            const bool aboutSound = text.find("sounds/") != std::string_view::npos ||
-                                    text.starts_with("audio");
-            if (level == engine::LogLevel::Error || (level == engine::LogLevel::Warning && aboutSound))
-                problems_.emplace_back(text);
-        });
         headless_ = &engine::AudioSystem::Get().UseHeadless();
     }
     void TearDown() override {
-        for (const std::string& p : problems_) ADD_FAILURE() << "logged: " << p;
-        engine::SceneManager::Reset();
-        engine::World::Get().Reset();
-        engine::Templates::Clear();
+        // A clip that will not load, a source that cannot play or a missing device is only a
+        // warning in the game; here it is a fault.
+        for (const std::string& w : TakeWarnings())
+            if (w.find("sounds/") != std::string::npos || w.starts_with("audio"))
+                ADD_FAILURE() << "logged: " << w;
+        GameFixture::TearDown();
         engine::AudioSystem::Get().UseHeadless();
-        engine::AudioClip::ClearCache();
-        engine::AudioListener::volume = 1.0f;
-        engine::ResetContentDir();
-        engine::Log::SetCapture(nullptr);
     }
     static void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i)
             engine::World::Get().RunFrame(1.0f / 60.0f);
     }
     engine::HeadlessAudioBackend* headless_ = nullptr;
-    std::vector<std::string> problems_;
 };
 
 TEST_F(SoundsContentTest, EveryClipTheContentNamesIsThereAndDecodes) {

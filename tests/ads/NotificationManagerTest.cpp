@@ -4,10 +4,9 @@
 
 #include <chrono>
 
+#include "GameFixture.h"
 #include "ads/NotificationManager.h"
 #include "engine/platform/Platform.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/runtime/Log.h"
 #include "engine/runtime/WallClock.h"
 #include "engine/runtime/World.h"
 
@@ -16,23 +15,14 @@ namespace {
 using namespace std::chrono_literals;
 using TimePoint = engine::WallClock::TimePoint;
 
-class NotificationManagerTest : public ::testing::Test {
+// Nothing here should complain: a warning fails the test too.
+class NotificationManagerTest : public hc_test::GameFixture {
 protected:
+    NotificationManagerTest() : GameFixture(hc_test::Warnings::Unexpected) {}
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        GameFixture::SetUp();
         engine::Platform::InstallHeadless();
         engine::WallClock::SetFixed(t0);
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level >= engine::LogLevel::Warning) problems.emplace_back(text);
-        });
-    }
-    void TearDown() override {
-        engine::World::Get().Reset();
-        engine::Platform::Shutdown();
-        engine::WallClock::UseSystemClock();
-        engine::Log::SetCapture(nullptr);
-        for (const std::string& p : problems) ADD_FAILURE() << "unexpected log line: " << p;
     }
     // A scene object with the reminders set before it wakes, as a scene file gives them.
     NotificationManager& Wake(std::vector<Notification> list, std::string title = "Hardcover") {
@@ -47,7 +37,6 @@ protected:
     static engine::NotificationService& Service() { return engine::Platform::Notifications(); }
 
     TimePoint t0 = TimePoint(std::chrono::seconds(1'750'000'000));
-    std::vector<std::string> problems;
 };
 
 TEST_F(NotificationManagerTest, WakingReplacesTheChannelAndSchedulesEveryReminder) {

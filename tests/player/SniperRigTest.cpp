@@ -132,6 +132,8 @@ TEST_F(SniperRigTest, FirstFrameTakesTheStoredRifleSpeedTheKindAndTheShownModels
     EXPECT_EQ(StaticVariables::mGunSelectedState, eLEVEL_GUN_STATE::Sniper);
     EXPECT_EQ(rig_->legftHandIK.Get(), &otherLeft);
     EXPECT_EQ(rig_->rightHandIK.Get(), nullptr) << "a list the manager lacks keeps its anchor";
+    EXPECT_TRUE(TakeError("no gun model 1 in mg_weaponArray"))
+        << "the manager has no models to show";
 }
 
 TEST_F(SniperRigTest, TheIkPassPutsTheHandsOnTheRifleAndTheHeadTowardTheLookPoint) {
@@ -228,8 +230,9 @@ TEST_F(SniperRigTest, AReloadWithoutItsClipEndsByItselfWithALoggedError) {
     rig_->reloadTime = 2.0f;
     rig_->ReloadGun();
     EXPECT_TRUE(StaticVariables::sv_breloadingGun);
-    ASSERT_FALSE(errors_.empty());
-    EXPECT_NE(errors_.back().find("Reload"), std::string::npos);
+    const hc_test::Lines errors = TakeErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("Reload"), std::string::npos);
     Seconds(0.45f);
     EXPECT_TRUE(StaticVariables::sv_breloadingGun);
     Seconds(0.1f);
@@ -242,8 +245,9 @@ TEST_F(SniperRigTest, ARigWithoutARifleLogsAndStillReleasesInput) {
     BuildSniper(eSTANCE_STATE::Prone);
     rig_->mt_gun.Reset();
     Enable();
-    ASSERT_FALSE(errors_.empty());
-    EXPECT_NE(errors_.back().find("mt_gun"), std::string::npos);
+    const hc_test::Lines errors = TakeErrors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("mt_gun"), std::string::npos);
     Seconds(0.6f);
     EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
 }

@@ -5,16 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "ads/PromoApp.h"
 #include "ads/XMLMenu.h"
 #include "engine/platform/Platform.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Templates.h"
 #include "engine/ui/Ui.h"
 
 namespace {
@@ -31,14 +28,11 @@ constexpr const char* kTwoApps = R"(<?xml version="1.0"?>
        <b>https://pictures.example/deep-run.png</b><c>1</c></app>
 </apps>)";
 
-class PromoPanelTest : public ::testing::Test {
+class PromoPanelTest : public hc_test::GameFixture {
 protected:
     void SetUp() override {
-        engine::World::Get().Reset();
-        engine::SceneManager::Reset();
-        engine::Time::Reset();
+        GameFixture::SetUp();
         engine::SetContentDir(HC_PROMO_CONTENT);
-        engine::Prefs::Install(engine::MakeMemoryPrefStore());
         engine::Platform::InstallHeadless();
         auto pictures = std::make_unique<engine::RecordingPictureDownloader>(engine::Platform::MainThread());
         downloads = pictures.get();
@@ -46,23 +40,9 @@ protected:
         auto browser = std::make_unique<engine::RecordingBrowser>();
         opened = browser.get();
         engine::Platform::SetBrowser(std::move(browser));
-        engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
-            if (level == engine::LogLevel::Error) errors.emplace_back(text);
-        });
         ASSERT_TRUE(engine::SceneManager::LoadScene(0).ok());
         ASSERT_EQ(SceneIndex(), 0);
     }
-    void TearDown() override {
-        engine::SceneManager::Reset();
-        engine::World::Get().Reset();
-        engine::Templates::Clear();
-        engine::Platform::Shutdown();
-        engine::ResetContentDir();
-        engine::Log::SetCapture(nullptr);
-        for (const std::string& e : errors) ADD_FAILURE() << "unexpected error: " << e;
-    }
-
     static int SceneIndex() { return engine::SceneManager::GetActiveScene().buildIndex(); }
     static engine::Scene& Scene() { return engine::SceneManager::GetActiveScene(); }
     static XMLMenu* Menu() {
@@ -99,8 +79,6 @@ protected:
 
     engine::RecordingPictureDownloader* downloads = nullptr;
     engine::RecordingBrowser* opened = nullptr;
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
 };
 
 TEST_F(PromoPanelTest, WithoutACatalogueTheSceneHandsOverAfterHalfASecond) {
@@ -110,7 +88,7 @@ TEST_F(PromoPanelTest, WithoutACatalogueTheSceneHandsOverAfterHalfASecond) {
     Frames(10);  // 0.6 s
     EXPECT_EQ(SceneIndex(), 1);
     EXPECT_EQ(Scene().name(), "Next");
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(TakeWarnings(), hc_test::Lines{});
     EXPECT_TRUE(downloads->requested().empty()) << "nothing is fetched without a catalogue";
     // The start-up scene also moves the player's reminders forward each time the game starts.
     const auto reminders = engine::Platform::Notifications().Scheduled();
@@ -154,7 +132,7 @@ TEST_F(PromoPanelTest, ShownAppsBecomeButtonsInOrderEachDownloadedInTurn) {
     // The open panel holds the player until it is closed.
     Frames(50);
     EXPECT_EQ(SceneIndex(), 0);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(TakeWarnings(), hc_test::Lines{});
 }
 
 TEST_F(PromoPanelTest, HiddenAppsAndBrokenCataloguesLeadOn) {
@@ -184,20 +162,21 @@ TEST_F(PromoPanelTest, HiddenAppsAndBrokenCataloguesLeadOn) {
         else Frames(1);
         EXPECT_EQ(SceneIndex(), 1) << "moved on without waiting for the hand-over";
         EXPECT_EQ(downloads->requested().size(), c.downloads);
-        EXPECT_EQ(warnings.size(), c.warnings);
+        EXPECT_EQ(TakeWarnings().size(), c.warnings);
     }
 }
 
 TEST_F(PromoPanelTest, MalformedCatalogueGivesOneWarningShowsNothingAndLeadsOn) {
     Read("<apps><app><a>https://s.example/1</a><b>https://p.example/1.png</b><c>1</c></app>");
     Frames(5);
+    const hc_test::Lines warnings = TakeWarnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("not well-formed XML"), std::string::npos) << warnings[0];
     EXPECT_TRUE(downloads->requested().empty());
     EXPECT_FALSE(Find("Canvas/PromoPanel")->activeSelf());
     Frames(25);
     EXPECT_EQ(SceneIndex(), 1);
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(TakeWarnings().size(), 0u) << "one warning, not one a frame";
 }
 
 TEST_F(PromoPanelTest, AFailedPictureDownloadLeadsOnWithOneWarning) {
@@ -205,6 +184,7 @@ TEST_F(PromoPanelTest, AFailedPictureDownloadLeadsOnWithOneWarning) {
     downloads->Fail(downloads->Pending().front(), "network error: could not resolve host");
     Frames(2);
     EXPECT_EQ(SceneIndex(), 1);
+    const hc_test::Lines warnings = TakeWarnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("could not resolve host"), std::string::npos) << warnings[0];
     EXPECT_EQ(downloads->requested().size(), 1u) << "no further pictures once the scene is left";
@@ -242,20 +222,19 @@ TEST_F(PromoPanelTest, APromoButtonOpensItsLinkThroughTheBrowser) {
     opened->Clear();
     buttons[0]->gameObject().GetComponent<engine::ui::Button>()->Press();
     EXPECT_TRUE(opened->opened().empty());
-    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(TakeWarnings().size(), 1u);
 }
 
 TEST_F(PromoPanelTest, OnlyAnHttpsCatalogueAddressIsUsed) {
     XMLMenu* menu = Menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->CatalogueAddress().rfind("https://", 0), 0u) << "the scene's address is https";
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(TakeWarnings(), hc_test::Lines{});
     for (const char* bad : {"http://static.example/Apps.xml", "file:///etc/passwd", "Apps.xml"}) {
         SCOPED_TRACE(bad);
-        warnings.clear();
         menu->_link = bad;
         EXPECT_EQ(menu->CatalogueAddress(), "");
-        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(TakeWarnings().size(), 1u);
     }
 }
 
