@@ -211,5 +211,5 @@ TEST_F(NavComponentTest, GeometrySwitchedOnAfterLoadIsWalkedRoundOnceTheSceneReb
     EXPECT_TRUE(surface->loadedFromCache());
     EXPECT_EQ(surface->cacheFile(), bare);
     EXPECT_EQ(NavMeshSurface::RebuildAll(nullptr), 0);
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_TRUE(TakeProblems().empty()) << "nothing logged";
 }
