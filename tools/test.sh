@@ -5,7 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
+# One job per core, but no more than memory allows: linking a test program whole takes up to
+# about 1.5 GB.
 jobs="$(nproc)"
+mem_gb=$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 0)
+if [ "$mem_gb" -gt 0 ] && [ $((mem_gb * 2 / 3)) -lt "$jobs" ]; then
+  jobs=$((mem_gb * 2 / 3))
+fi
+[ "$jobs" -ge 1 ] || jobs=1
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 # Generated files are checked in, so a generator changed without its output (or an output edited
