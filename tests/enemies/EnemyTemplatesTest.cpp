@@ -33,16 +33,6 @@ class EnemyTemplatesTest : public CombatTest {
 protected:
     void SetUp() override {
         CombatTest::SetUp();
-        // The engine components the templates name, kept in this program by name.
-        for (const engine::TypeInfo* t :
-             {&engine::CapsuleCollider::StaticType(), &engine::SphereCollider::StaticType(),
-              &engine::BoxCollider::StaticType(), &engine::Rigidbody::StaticType(),
-              &engine::NavMeshAgent::StaticType(), &engine::Animator::StaticType(),
-              &engine::Figure::StaticType(), &engine::MeshRenderer::StaticType(),
-              &engine::ParticleSystem::StaticType(), &engine::ui::Canvas::StaticType(),
-              &engine::ui::RectTransform::StaticType(), &engine::ui::Image::StaticType(),
-              &engine::ui::Text::StaticType()})
-            (void)t;
         const char* real = std::getenv("HC_TEST_CONTENT");
         const fs::path content = real && *real ? fs::path(real) : fs::path("content");
         root = fs::temp_directory_path() / ("hc-enemy-templates-" + std::to_string(::getpid()));

@@ -53,17 +53,7 @@ engine::Routine TestFriend::MoveToNextPosition(float delay) {
     co_await engine::WaitForSeconds(delay);
 }
 
-namespace {
-// The arena's scene and templates name these types: keep them in the test program.
-void KeepArenaTypes() {
-    for (const engine::TypeInfo* t :
-         {&TestMortal::StaticType(), &TestNav::StaticType(), &TestFriend::StaticType()})
-        (void)t;
-}
-}  // namespace
-
 void MissionTest::SetUp() {
-    KeepArenaTypes();
     GameFixture::SetUp();
     engine::Random::InitState(7);
     engine::SetContentDir(HC_MISSION_FIXTURES);
