@@ -137,6 +137,37 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessToldOtherwise) {
     EXPECT_EQ(other.transform().childCount(), 0);
 }
 
+// World values are kept between changes: every change above a transform must reach it, however
+// deep, whether or not it was read in between, and its version must say so.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+    GameObject& a = Make("a");
+    GameObject& b = Make("b", &a);
+    GameObject& c = Make("c", &b);
+    c.transform().setLocalPosition({0, 0, 1});
+    ExpectNear(c.transform().position(), {0, 0, 1});  // read: kept from now on
+    const auto before = c.transform().worldVersion();
+
+    a.transform().setLocalPosition({5, 0, 0});
+    ExpectNear(c.transform().position(), {5, 0, 1});
+    EXPECT_NE(c.transform().worldVersion(), before);
+
+    // Two changes above without a read between them.
+    b.transform().setLocalEulerAngles({0, 90, 0});
+    a.transform().setLocalScale({2, 2, 2});
+    ExpectNear(c.transform().position(), {5 + 2, 0, 0});
+    ExpectSameRotation(c.transform().rotation(), math::Euler({0, 90, 0}));
+
+    // A new parent, keeping the local values: the kept world values are the new parent's.
+    GameObject& d = Make("d");
+    d.transform().setPosition({0, 10, 0});
+    ExpectNear(d.transform().position(), {0, 10, 0});
+    c.transform().SetParent(&d.transform(), false);
+    ExpectNear(c.transform().position(), {0, 10, 1});
+    const auto settled = c.transform().worldVersion();
+    ExpectNear(c.transform().position(), {0, 10, 1});
+    EXPECT_EQ(c.transform().worldVersion(), settled) << "reading changes nothing";
+}
+
 TEST_F(TransformTest, LookAtTurnsForwardToTheTargetAndKeepsUp) {
     GameObject& go = Make("go");
     go.transform().setPosition({1, 1, 1});

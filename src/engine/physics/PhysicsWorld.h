@@ -33,6 +33,10 @@ struct ColliderEntry {
     Vec3 builtScale{1.0f};
     Vec3 lastPos{0.0f};
     Quat lastRot{1, 0, 0, 0};
+    // What the last full sync saw: the transform's world version and the world's body
+    // generation. While both stand, nothing about this collider can have changed.
+    std::uint32_t syncedVersion = 0;
+    std::uint32_t syncedBodies = ~0u;
     size_t slot = 0;  // index in PhysicsWorld::colliders_
     bool orphan =
         false;  // its body went away while objects were being freed; re-homed at the next sync
@@ -200,6 +204,8 @@ private:
     std::vector<ColliderEntry*> colliders_;
     std::vector<BodyEntry*> bodies_;
     std::unordered_map<const GameObject*, BodyEntry*> bodyObjects_;
+    // Rises whenever a body joins or leaves: which body a collider belongs to may then change.
+    std::uint32_t bodiesGeneration_ = 0;
     std::vector<ColliderEntry*> orphans_;
     std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs_;
     std::vector<PendingEvent> events_;

@@ -73,6 +73,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b.slot = bodies_.size();
     bodies_.push_back(&b);
     bodyObjects_[&obj] = &b;
+    ++bodiesGeneration_;
     rb.entry_ = std::move(owned);
 
     // Colliders below this object that now belong to this body move into it.
@@ -95,6 +96,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, bool destroying) {
         dynamics_->removeRigidBody(b.body.get());
     }
     bodyObjects_.erase(b.object);
+    ++bodiesGeneration_;
     std::vector<ColliderEntry*> affected;
     for (ColliderEntry* e : colliders_)
         if (e->attached == &b || e->body == &b) affected.push_back(e);
@@ -400,18 +402,25 @@ void PhysicsWorld::SyncBody(BodyEntry& b, std::vector<ColliderEntry*>& rebuild,
 void PhysicsWorld::SyncStandalone(ColliderEntry& e, std::vector<ColliderEntry*>& rebuild,
                                   std::vector<ColliderEntry*>& rehome) {
     const GameObject& g = e.owner->gameObject();
+    const Transform& t = g.transform();
+    // Most colliders are scenery that never moves: nothing to look at while neither its
+    // transform nor the world's bodies have changed since the last sync.
+    if (t.worldVersion() == e.syncedVersion && bodiesGeneration_ == e.syncedBodies) return;
     if ((!bodyObjects_.empty() || e.attached) && NearestBodyObject(g) != e.attached) {
         rehome.push_back(&e);
         return;
     }
-    const Transform& t = g.transform();
     if (glm::abs(t.lossyScale()) != e.builtScale) {
         rebuild.push_back(&e);
         return;
     }
     const Vec3 pos = t.position();
     const Quat rot = t.rotation();
-    if (pos == e.lastPos && rot == e.lastRot) return;
+    if (pos == e.lastPos && rot == e.lastRot) {
+        e.syncedVersion = t.worldVersion();
+        e.syncedBodies = bodiesGeneration_;
+        return;
+    }
     if (!IsFinite(pos) || !IsFinite(rot)) {
         if (!e.reportedBadPose)
             LogError(
@@ -424,6 +433,8 @@ void PhysicsWorld::SyncStandalone(ColliderEntry& e, std::vector<ColliderEntry*>&
     e.reportedBadPose = false;
     e.lastPos = pos;
     e.lastRot = rot;
+    e.syncedVersion = t.worldVersion();
+    e.syncedBodies = bodiesGeneration_;
     e.object->setWorldTransform(ToBt(pos, rot) * e.shape->offset());
     dynamics_->updateSingleAabb(e.object.get());
     if (!e.owner->isTrigger()) WakeAround(*e.object);

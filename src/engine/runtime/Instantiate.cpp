@@ -21,7 +21,7 @@ public:
 
         // Placed before it wakes, so Awake already sees where the copy stands.
         Transform& t = root->transform();
-        if (position) t.localPosition_ = parent ? parent->InverseTransformPoint(*position) : *position;
+        if (position) t.setLocalPosition(parent ? parent->InverseTransformPoint(*position) : *position);
         if (rotation) t.setLocalRotation(parent ? glm::inverse(parent->rotation()) * *rotation : *rotation);
         if (parent) {
             t.SetParent(parent, false);
@@ -52,6 +52,7 @@ private:
         g.transform_.localPosition_ = src.transform_.localPosition_;
         g.transform_.localRotation_ = src.transform_.localRotation_;
         g.transform_.localScale_ = src.transform_.localScale_;
+        g.transform_.MarkWorldDirty();
         objects_[const_cast<GameObject*>(&src)] = &g;
         for (auto& c : src.components_) {
             const TypeInfo& t = c->type();

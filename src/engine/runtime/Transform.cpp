@@ -14,17 +14,51 @@ namespace engine {
 void Transform::setLocalRotation(const Quat& q) {
     float len = glm::length(q);
     localRotation_ = (len > 1e-8f && std::isfinite(len)) ? q / len : Quat(1, 0, 0, 0);
+    MarkWorldDirty();
 }
 
 Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const Vec3& d) { localRotation_ = math::Euler(d); }
+void Transform::setLocalEulerAngles(const Vec3& d) {
+    localRotation_ = math::Euler(d);
+    MarkWorldDirty();
+}
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
 
+void Transform::MarkWorldDirty() {
+    ++worldVersion_;
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    for (GameObject* child : children_) child->transform().MarkWorldDirty();
+}
+
+void Transform::UpdateWorld() const {
+    // T * R * S written out: the same numbers as the three products (the translation and
+    // scale factors meet only zeros and ones), without two matrix products per level.
+    Mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = Vec4(localPosition_, 1.0f);
+    if (parent_) {
+        const Transform& p = parent_->transform();
+        world_ = p.localToWorldMatrix() * m;
+        worldRotation_ = p.worldRotation_ * localRotation_;
+    } else {
+        world_ = m;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) UpdateWorld();
+    return world_;
+}
+
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (GameObject* p = parent_; p; p = p->transform().parent_) q = p->transform().localRotation_ * q;
-    return q;
+    if (worldDirty_) UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quat& q) {
@@ -38,19 +72,6 @@ void Transform::setRotation(const Quat& q) {
 Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
 void Transform::setEulerAngles(const Vec3& d) { setRotation(math::Euler(d)); }
 
-Mat4 Transform::localToWorldMatrix() const {
-    // T * R * S written out: the same numbers as the three products (the translation and
-    // scale factors meet only zeros and ones), without two matrix products per level, which
-    // the drawing pass pays for every mesh and every parent above it.
-    Mat4 m = glm::mat4_cast(localRotation_);
-    m[0] *= localScale_.x;
-    m[1] *= localScale_.y;
-    m[2] *= localScale_.z;
-    m[3] = Vec4(localPosition_, 1.0f);
-    if (parent_) m = parent_->transform().localToWorldMatrix() * m;
-    return m;
-}
-
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 Vec3 Transform::position() const {
@@ -59,7 +80,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(const Vec3& p) {
-    localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(p) : p;
+    setLocalPosition(parent_ ? parent_->transform().InverseTransformPoint(p) : p);
 }
 
 Vec3 Transform::lossyScale() const {
@@ -129,8 +150,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         setRotation(wr);
         Vec3 ps = np ? np->transform().lossyScale() : Vec3(1.0f);
         auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
-        localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        setLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
+    MarkWorldDirty();
     // Crossing into another scene: leave a running scene before the active
     // state changes, enter one after, so callbacks only run where they belong.
     Scene* target = np ? np->scene() : nullptr;

@@ -1,7 +1,9 @@
 // Position, rotation and scale of a game object, and its place in the hierarchy.
-// Local values are stored; world values are composed through the parents on demand.
+// Local values are stored; world values are composed through the parents when first asked for
+// after a change and kept until the next change of this transform or one above it.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,13 +25,19 @@ public:
 
     // ---- local ----
     const Vec3& localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkWorldDirty();
+    }
     const Quat& localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q);
     Vec3 localEulerAngles() const;
     void setLocalEulerAngles(const Vec3& degrees);
     const Vec3& localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkWorldDirty();
+    }
 
     // ---- world ----
     Vec3 position() const;
@@ -40,8 +48,11 @@ public:
     void setEulerAngles(const Vec3& degrees);
     // The world scale, ignoring any skew from rotated, non-uniformly scaled parents.
     Vec3 lossyScale() const;
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
+    // Rises every time this transform's world values may have changed (its own change or one
+    // above it), so a service that mirrors it (physics) can skip what did not move.
+    std::uint32_t worldVersion() const { return worldVersion_; }
 
     Vec3 forward() const { return rotation() * math::kForward; }
     Vec3 right() const { return rotation() * math::kRight; }
@@ -84,12 +95,22 @@ private:
     friend class GameObject;
     friend class World;
     friend class TemplateCopier;
+    // This transform's world values and every descendant's are stale. A clean transform always
+    // has a clean parent, so a transform found dirty already has a dirty subtree: the walk
+    // stops there, and a moving object pays for its subtree once per read, not per change.
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+
     GameObject& owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool worldDirty_ = true;
+    std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace engine

@@ -272,6 +272,7 @@ void World::DestroyNow(GameObject& root) {
         }
     if (Transform* p = root.transform_.parent()) std::erase(p->children_, &root);
     root.transform_.parent_ = nullptr;
+    root.transform_.MarkWorldDirty();
     Scene* scene = root.scene_;
     // Children first, so no object is freed while a descendant still points at it.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
