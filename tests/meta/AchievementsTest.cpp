@@ -220,7 +220,7 @@ TEST_F(AchievementsTest, TheCoinCounterFollowsTheTotal) {
 
 TEST_F(AchievementsTest, TheDesignerFileIsCompleteAndSane) {
     std::string error;
-    auto details = AchievementData::Load(engine::ContentDir() / AchievementData::kFile, &error);
+    auto details = AchievementData::Load(AchievementData::kFile, &error);
     ASSERT_TRUE(details) << error;
     ASSERT_EQ(details->size(), 25u);
     for (const AchievementDetails& d : *details) {
@@ -242,7 +242,7 @@ TEST_F(AchievementsTest, AMalformedFileIsRefusedWholeWithItsPlace) {
         std::string text;
         std::string where;
     } cases[] = {
-        {"{", "$"},
+        {"{", "not valid JSON: line 1, column 2"},
         {"[]", "$"},
         {R"({"achievements": {}})", "$.achievements"},
         {entries(good, 24), "expected 25 entries, found 24"},

@@ -10,6 +10,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
+#include "state/StoredNumbers.h"
 #include "engine/scene/ContentDir.h"
 #include "menu/DailyBonusScript.h"
 #include "meta/AchievmentsHandler.h"
@@ -69,6 +70,7 @@ void MetaTest::SetUp() {
     engine::World::Get().Reset();
     engine::Time::Reset();
     engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    stored::ForgetWarnings();
     StaticVariables::ResetToDefaults();
     DailyBonusScript::isDailyBonusAvaliable = false;
     engine::WallClock::SetFixed(At(2026, 3, 2, 12, 0, 0));
