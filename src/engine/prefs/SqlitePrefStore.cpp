@@ -691,6 +691,11 @@ std::unique_ptr<PrefStoreLock> PrefStoreLock::Acquire(const std::string& storePa
         if (error) *error = std::move(why);
         return nullptr;
     };
+    if (const fs::path parent = fs::path(storePath).parent_path(); !parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) return fail("cannot create the folder " + parent.string() + ": " + ec.message());
+    }
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return fail("cannot make the lock file " + file + ": " + std::strerror(errno));
