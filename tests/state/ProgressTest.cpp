@@ -11,6 +11,7 @@
 
 #include <climits>
 
+#include "RefusingPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Log.h"
 #include "state/StaticVariables.h"
@@ -21,46 +22,7 @@ namespace {
 using SV = StaticVariables;
 using K = eLEVEL_GUN_STATE;
 
-// Wraps a memory store and refuses writes to the keys it is told to, like a full disk.
-class RefusingStore final : public engine::PrefStore {
-public:
-    explicit RefusingStore(std::set<std::string, std::less<>> refused)
-        : inner_(engine::MakeMemoryPrefStore()), refused_(std::move(refused)) {}
-
-    bool HasKey(std::string_view key) override { return inner_->HasKey(key); }
-    int GetInt(std::string_view key, int d) override { return inner_->GetInt(key, d); }
-    std::string GetString(std::string_view key, std::string_view d) override {
-        return inner_->GetString(key, d);
-    }
-    std::optional<engine::PrefValue> Get(std::string_view key) override { return inner_->Get(key); }
-    bool SetInt(std::string_view key, int v) override {
-        return Refuse(key) && inner_->SetInt(key, v);
-    }
-    bool SetString(std::string_view key, std::string_view v) override {
-        return Refuse(key) && inner_->SetString(key, v);
-    }
-    bool DeleteKey(std::string_view key) override { return inner_->DeleteKey(key); }
-    bool DeleteAll() override { return inner_->DeleteAll(); }
-    // A refused write inside undoes the transaction, as a failed commit would.
-    bool Transact(const std::function<bool()>& steps) override {
-        return inner_->Transact([&] {
-            refusedInside_ = false;
-            const bool ok = steps();
-            return ok && !refusedInside_;
-        });
-    }
-    std::vector<std::pair<std::string, engine::PrefValue>> All() override { return inner_->All(); }
-
-private:
-    bool Refuse(std::string_view key) {
-        if (!refused_.contains(key)) return true;
-        refusedInside_ = true;
-        return false;
-    }
-    std::unique_ptr<engine::PrefStore> inner_;
-    std::set<std::string, std::less<>> refused_;
-    bool refusedInside_ = false;
-};
+using RefusingStore = testsupport::RefusingPrefStore;
 
 class Progress : public ::testing::Test {
 protected:
