@@ -15,25 +15,25 @@ namespace {
 
 using Seconds = std::chrono::duration<double>;
 
-// The whole span the clock may cover, in seconds: any offset past it lands outside anyway.
-// Counted in seconds: three hundred years of nanoseconds do not fit the clock's own type.
-std::chrono::seconds Span() {
-    const auto s = [](WallClock::TimePoint t) {
-        return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch());
-    };
-    return s(WallClock::Latest()) - s(WallClock::Earliest());
-}
-const double kSpanSeconds = static_cast<double>(Span().count());
-
 std::atomic<bool> gWarned{false};
+
+void WarnOnce() {
+    if (!gWarned.exchange(true))
+        LogWarning("the device clock is outside 1900 to 2200, which the game cannot store; it "
+                   "stays at the nearest end");
+}
+
+// Seconds since 1970, as a double: three hundred years of the clock's own nanoseconds do not
+// fit its type, so differences across the whole span are taken here.
+double EpochSeconds(WallClock::TimePoint t) {
+    return static_cast<double>(std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count());
+}
 
 }  // namespace
 
 WallClock::TimePoint WallClock::Held(TimePoint t) {
     if (t >= Earliest() && t <= Latest()) return t;
-    if (!gWarned.exchange(true))
-        LogWarning("the device clock is outside 1900 to 2200, which the game cannot store; it "
-                   "stays at the nearest end");
+    WarnOnce();
     return std::clamp(t, Earliest(), Latest());
 }
 
@@ -42,13 +42,16 @@ WallClock::TimePoint WallClock::Now() {
         case Mode::System: return Held(std::chrono::system_clock::now());
         case Mode::Fixed: return Held(base_);
         case Mode::GameTime: {
-            // In seconds as a double first: a fast clock over a long run would overflow the
-            // clock's nanoseconds (292 years) before it could be held.
+            // In seconds as a double, and no further than either edge: a fast clock over a long
+            // run would otherwise overflow the clock before it could be held.
             double elapsed = (Time::time() - baseGameTime_) * speed_;
-            if (!std::isfinite(elapsed)) elapsed = elapsed < 0 ? -kSpanSeconds : kSpanSeconds;
-            elapsed = std::clamp(elapsed, -kSpanSeconds, kSpanSeconds);
-            const TimePoint base = std::clamp(base_, Earliest(), Latest());
-            return Held(base + std::chrono::duration_cast<std::chrono::system_clock::duration>(Seconds(elapsed)));
+            if (std::isnan(elapsed)) elapsed = 0.0;
+            const TimePoint base = Held(base_);
+            const double back = EpochSeconds(base) - EpochSeconds(Earliest());
+            const double ahead = EpochSeconds(Latest()) - EpochSeconds(base);
+            if (elapsed > ahead) return WarnOnce(), Latest();
+            if (elapsed < -back) return WarnOnce(), Earliest();
+            return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(Seconds(elapsed));
         }
     }
     return Held(std::chrono::system_clock::now());
