@@ -55,8 +55,10 @@ bool Open(const std::string& path, const std::vector<std::string>& keep, std::st
     for (const std::string& k : keep)
         if (target == Resolved(k)) return Refuse(error, "it is " + k + ", which the event log must never write");
     // Not truncated on open: the file is emptied only once it is known not to be one kept.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0644);
+    // O_NONBLOCK so a FIFO nobody reads is refused instead of hanging the start.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd < 0) return Refuse(error, std::string("cannot open it: ") + std::strerror(errno));
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     struct stat opened {};
     if (::fstat(fd, &opened) != 0) {
         ::close(fd);
