@@ -543,7 +543,7 @@ bool SqlitePrefStore::Transact(const std::function<bool()>& steps) {
         return ok && !transactionFailed_;
     }
     if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
-        ReportError("start a transaction for", "several keys");
+        LogOnce(fmt::format("Preference store {}: cannot start a transaction: {}", path_, sqlite3_errmsg(db_)));
         return false;
     }
     depth_ = 1;
@@ -566,7 +566,7 @@ bool SqlitePrefStore::Transact(const std::function<bool()>& steps) {
             ClearError();
             return true;
         }
-        ReportError("commit", "several keys");
+        LogOnce(fmt::format("Preference store {}: cannot commit a transaction: {}", path_, sqlite3_errmsg(db_)));
     }
     rollBack();
     return false;
