@@ -38,7 +38,7 @@ engine::GameObject* FindActiveHolder(const engine::TypeInfo& type) {
 // Coins the player watched a video for, paid straight into the store when the screen that
 // would pay them is not loaded: the video was watched, the coins are owed either way.
 void PayCoins(int amount) {
-    if (SV::iTotalCoins(SV::iTotalCoins() + amount)) TopBarScript::RefreshAll();
+    if (SV::AddCoins(amount)) TopBarScript::RefreshAll();
 }
 }  // namespace
 

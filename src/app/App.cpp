@@ -125,16 +125,25 @@ int Run(const Options& o) {
 
     std::string error;
     const std::string storePath = engine::DefaultPrefStorePath(o.dataDir);
+    // One game per store, taken before the store is even opened: a second game would pay the
+    // refill the first one timed. The prefs command takes no lock; SQLite keeps its writes
+    // and the game's apart.
+    std::unique_ptr<engine::PrefStoreLock> lock;
+    if (!o.prefsCommand && !(lock = engine::PrefStoreLock::Acquire(storePath, &error))) {
+        std::cerr << "hardcover: cannot use the progress store " << storePath << ": " << error << "\n";
+        return 1;
+    }
     auto store = engine::OpenSqlitePrefStore(storePath, &error);
     if (!store) {
-        std::cerr << "hardcover: cannot open the progress store " << storePath << ": " << error << "\n";
+        std::cerr << "hardcover: " << error << "\n";
         return 1;
     }
     if (o.prefsCommand) return engine::RunPrefsCommand(o.prefsArgs, *store, std::cout, std::cerr);
     engine::Prefs::Install(std::move(store));
 
-    if (!o.eventsFile.empty() && !engine::EventLog::Open(o.eventsFile)) {
-        std::cerr << "hardcover: cannot write the event log " << o.eventsFile << "\n";
+    engine::EventLog::SetDeterministic(o.deterministic);
+    if (!o.eventsFile.empty() && !engine::EventLog::Open(o.eventsFile, engine::PrefStoreFiles(storePath), &error)) {
+        std::cerr << "hardcover: cannot write the event log " << o.eventsFile << ": " << error << "\n";
         return 1;
     }
     engine::Prefs::SetWriteObserver([](std::string_view key, const std::optional<engine::PrefValue>& v) {
@@ -210,6 +219,8 @@ int Run(const Options& o) {
     }
     bot.reset();
     if (sceneFailed) code = 1;
+    // Events were lost (the failure is already logged): the run is not a good one to compare.
+    if (engine::EventLog::Failed()) code = 1;
     engine::SceneManager::Reset();
     engine::World::Get().Reset();
     engine::Platform::Shutdown();

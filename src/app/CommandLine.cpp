@@ -4,10 +4,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
 #include <iostream>
+#include <system_error>
 
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
@@ -17,6 +20,9 @@ namespace app {
 namespace {
 
 constexpr int kMissionCount = StaticVariables::i_TotalLevels;
+// A year of device clock in about three seconds of game time. Faster would only reach the
+// clock's limits (1900 to 2200, where it then stays) sooner.
+constexpr double kMaxClockSpeed = 1.0e7;
 
 // "Retry@12.5": the name is everything before the last '@' (button names may hold one).
 // Returns an empty string when it reads, else what is wrong (CLI11's validator convention).
@@ -39,12 +45,32 @@ std::string ParsePress(const std::string& text, ScheduledPress& out) {
 }
 
 // A user's text quoted in a one-line message: no line breaks or control characters, not too long.
-std::string Printable(const std::string& text) {
-    constexpr size_t kMax = 64;
+std::string Printable(const std::string& text, size_t max = 64) {
     std::string out;
-    for (char c : text.substr(0, kMax)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    if (text.size() > kMax) out += "...";
+    for (char c : text.substr(0, max)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    if (text.size() > max) out += "...";
     return out;
+}
+
+// A whole number in plain decimal from `min` to `max`, nothing before or after it: no sign
+// where none is allowed, no exponent, and a number past the type is refused, never wrapped.
+template <class Int>
+std::optional<Int> WholeNumber(const std::string& text, Int min, Int max) {
+    Int value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+// A finite number from `min` to `max` ("nan" and "inf" are numbers to the parser, not here).
+std::optional<double> FiniteNumber(const std::string& text, double min, double max) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < min || value > max)
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -56,10 +82,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("hardcover ") + HC_VERSION);
 
     cli.add_flag("--headless", o.headless, "Run without a window or sound card (fixed frame time)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--dt", o.dt, "Fixed frame time in seconds (default 1/60 when headless)")
-        ->check(CLI::Range(0.0001, 1.0));
-    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    // Numbers are read as text and checked below: CLI11 lets "nan" through a range and wraps
+    // "-1" into a huge unsigned seed.
+    std::string frames, dt, seed, clockSpeed;
+    CLI::Option* framesOption = cli.add_option("--frames", frames, "Stop after N frames");
+    CLI::Option* dtOption = cli.add_option("--dt", dt, "Fixed frame time in seconds (default 1/60 when headless)");
+    CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the game's random source (0 to 2^64 - 1)");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
     cli.add_option("--data-dir", o.dataDir, "Folder of the progress store");
@@ -81,9 +109,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     std::string clock;
     CLI::Option* clockOption = cli.add_option(
         "--clock", clock, "Start the device clock (lives timer, daily bonus) at this local time: \"YYYY-MM-DD HH:MM:SS\"");
-    cli.add_option("--clock-speed", o.clockSpeed,
-                   "Device-clock seconds per second of game time (default 1; with or without --clock)")
-        ->check(CLI::Range(0.0, 1.0e7));
+    CLI::Option* clockSpeedOption = cli.add_option(
+        "--clock-speed", clockSpeed,
+        "Device-clock seconds per second of game time (default 1; with or without --clock)");
     std::vector<std::string> presses;
     cli.add_option("--press", presses, "Press the button NAME at game time SECONDS (NAME@SECONDS; repeatable)")
         ->check(CLI::Validator(
@@ -100,6 +128,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--no-draw", o.noDraw,
                  "With --headless: gather no frames for the null renderer (a faster pure simulation; "
                  "the drawing code is not run)");
+    cli.add_flag("--deterministic", o.deterministic,
+                 "Leave the wall-time fields (load_ms) out of the event log, so two runs with the same "
+                 "seed write the same bytes");
 
     CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the stored progress: list, get KEY, set KEY VALUE, delete KEY");
     prefs->allow_extras();
@@ -108,10 +139,31 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        r.exitCode = cli.exit(e);
-        if (*r.exitCode != 0) *r.exitCode = 2;
+        if (e.get_exit_code() == 0) {  // --help, --version
+            r.exitCode = cli.exit(e);
+            return r;
+        }
+        // One line, like every other usage error.
+        std::cerr << "hardcover: " << Printable(e.what(), 200) << " (see --help)\n";
+        r.exitCode = 2;
         return r;
     }
+    // Each refused number is one line and exit code 2, before anything runs.
+    const auto refuse = [&r](const std::string& option, const std::string& what, const std::string& text) {
+        std::cerr << "hardcover: " << option << " must be " << what << ", not '" << Printable(text) << "'\n";
+        r.exitCode = 2;
+        return r;
+    };
+    if (framesOption->count() > 0 &&
+        !(o.frames = WholeNumber<int64_t>(frames, 1, std::numeric_limits<int64_t>::max())))
+        return refuse("--frames", "a whole number from 1 to 9223372036854775807", frames);
+    if (dtOption->count() > 0 && !(o.dt = FiniteNumber(dt, 0.0001, 1.0)))
+        return refuse("--dt", "a number of seconds from 0.0001 to 1", dt);
+    if (seedOption->count() > 0 &&
+        !(o.seed = WholeNumber<uint64_t>(seed, 0, std::numeric_limits<uint64_t>::max())))
+        return refuse("--seed", "a whole number from 0 to 18446744073709551615", seed);
+    if (clockSpeedOption->count() > 0 && !(o.clockSpeed = FiniteNumber(clockSpeed, 0.0, kMaxClockSpeed)))
+        return refuse("--clock-speed", "a number from 0 to 10000000", clockSpeed);
     if (o.headless && !o.screenshot.empty()) {
         // The null renderer has no pixels; the offscreen driver needs no display either.
         std::cerr << "hardcover: --screenshot draws a real frame and cannot be combined with --headless "
@@ -121,11 +173,6 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     }
     if (o.noDraw && !o.headless) {
         std::cerr << "hardcover: --no-draw only applies to --headless runs (a window always draws)\n";
-        r.exitCode = 2;
-        return r;
-    }
-    if (o.clockSpeed && !std::isfinite(*o.clockSpeed)) {
-        std::cerr << "hardcover: --clock-speed must be a number of 0 or more\n";
         r.exitCode = 2;
         return r;
     }

@@ -48,6 +48,9 @@ struct Options {
     // `--no-draw` (headless only): gather no frames for the null renderer. The game runs the
     // same; only the drawing bridge is left out, which is most of a headless frame's cost.
     bool noDraw = false;
+    // `--deterministic`: the event log leaves out its wall-time fields, so two runs with the
+    // same seed (and --clock, if the run reads dates) write byte-identical event files.
+    bool deterministic = false;
 
     // `hardcover prefs ...`
     bool prefsCommand = false;

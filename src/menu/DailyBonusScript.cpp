@@ -9,6 +9,7 @@
 #include "engine/runtime/WallClock.h"
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
+#include "state/StoredNumbers.h"
 
 HC_DEFINE_COMPONENT(DailyBonusScript) {}
 
@@ -46,14 +47,14 @@ void DailyBonusScript::DecideAvailability() {
     // ladder nor pays a second bonus on a day already claimed.
     const auto stored = DateTimeText::ReadStoredDateTime(_dailyBonusStrin).value_or(now);
     const int d = DateTimeText::LocalDaysBetween(stored, now);
-    int n = engine::Prefs::GetInt(_dailyBonusDaysCount);
+    int n = stored::ReadInt(_dailyBonusDaysCount, 0, stored::kCount);
     const bool claimed = engine::Prefs::GetInt(_dailyBonusClaimed) == 1;
 
     if (d == 1 && claimed) {
         ClearFlags();
         isDailyBonusAvaliable = true;
         engine::Prefs::SetInt(_dailyBonusClaimed, 0);
-        n = std::max(n, 0) + 1;
+        n = stored::Add(n, 1);
     } else if (d <= 0) {
         isDailyBonusAvaliable = !claimed;
         if (isDailyBonusAvaliable) ClearFlags();
@@ -63,8 +64,8 @@ void DailyBonusScript::DecideAvailability() {
         n = 1;
         isDailyBonusAvaliable = true;
     }
-    // A streak day below 1 only comes from a damaged store; it would pay nothing, so the
-    // ladder restarts at day 1 instead.
+    // A streak day below 1 only comes from a damaged store (it reads as 0); it would pay
+    // nothing, so the ladder restarts at day 1 instead.
     if (isDailyBonusAvaliable && n < 1) n = 1;
     DateTimeText::WriteStoredDate(_dailyBonusStrin, now);
     engine::Prefs::SetInt(_dailyBonusDaysCount, n);

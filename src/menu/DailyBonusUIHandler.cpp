@@ -14,6 +14,7 @@
 #include "meta/TopBarScript.h"
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
+#include "state/StoredNumbers.h"
 
 using SV = StaticVariables;
 
@@ -39,32 +40,39 @@ void DailyBonusUIHandler::Start() {
     };
     for (auto& h : _TodayButton)
         if (auto* image = h.Get()) mark(*image, false);
-    const size_t i = static_cast<size_t>(HighlightIndex(engine::Prefs::GetInt(DailyBonusScript::_dailyBonusDaysCount)));
+    const size_t i = static_cast<size_t>(
+        HighlightIndex(stored::ReadInt(DailyBonusScript::_dailyBonusDaysCount, 0, stored::kCount)));
     if (i < _TodayButton.size())
         if (auto* image = _TodayButton[i].Get()) mark(*image, true);
 }
 
 void DailyBonusUIHandler::OnClaimClick() {
     if (DailyBonusScript::CanClaimToday()) {
-        int coins = SV::iTotalCoins();
-        const int n = engine::Prefs::GetInt(DailyBonusScript::_dailyBonusDaysCount);
-        if (const DailyBonusScript::DayReward* r = DailyBonusScript::RewardForDay(n)) {
-            coins += r->coins;
-            // Bonus lives go straight onto the count: the cap of 10 is the refill's, not the bonus's.
-            if (r->lives > 0) SV::iHealth(SV::iHealth() + r->lives);
-            if (r->halfPriceUpgrade) SV::isHalfPriceUpgrade = true;
-            if (r->halfPricePurchase) SV::isHalfPricePurchase = true;
-            if (r->unlimitedSeconds > 0) {
-                SV::isUnlimitedLife = true;
+        const int n = stored::ReadInt(DailyBonusScript::_dailyBonusDaysCount, 0, stored::kCount);
+        const DailyBonusScript::DayReward* r = DailyBonusScript::RewardForDay(n);
+        const auto now = engine::WallClock::Now();
+        // The reward and the claimed flag are one commit: a write that fails pays nothing and
+        // leaves today's bonus to be claimed, never a flag without its coins or the reverse.
+        const bool paid = engine::Prefs::Transact([&] {
+            if (r && r->lives > 0) {
+                // Bonus lives go straight onto the count: the cap of 10 is the refill's, not the bonus's.
+                if (!SV::AddLives(r->lives)) return false;
+            }
+            if (r && r->unlimitedSeconds > 0) {
                 const auto key = r->unlimitedSeconds > 3600 ? HealthPurchaseController::str_Free3Hours
                                                             : HealthPurchaseController::str_Free1Hour;
-                DateTimeText::WriteStoredDateTime(key,
-                                                  engine::WallClock::Now() + std::chrono::seconds(r->unlimitedSeconds));
+                if (!DateTimeText::WriteStoredDateTime(key, now + std::chrono::seconds(r->unlimitedSeconds)))
+                    return false;
             }
+            return SV::AddCoins(r ? r->coins : 0) &&
+                   engine::Prefs::SetInt(DailyBonusScript::_dailyBonusClaimed, 1);
+        });
+        if (paid) {
+            if (r && r->halfPriceUpgrade) SV::isHalfPriceUpgrade = true;
+            if (r && r->halfPricePurchase) SV::isHalfPricePurchase = true;
+            if (r && r->unlimitedSeconds > 0) SV::isUnlimitedLife = true;
+            DailyBonusScript::isDailyBonusAvaliable = false;
         }
-        SV::iTotalCoins(coins);
-        engine::Prefs::SetInt(DailyBonusScript::_dailyBonusClaimed, 1);
-        DailyBonusScript::isDailyBonusAvaliable = false;
     }
     OnCloseClick();
 }

@@ -212,9 +212,11 @@ void MenuHandler::OnButtonClick(std::string name) {
             break;
         case ePOPUP_STATE::FirstTimePopUp:
             if (name == "Close") {
-                // The gift goes with the key: a welcome that somehow shows again pays nothing.
-                if (!engine::Prefs::HasKey(str_FirstTimeData) && engine::Prefs::SetInt(str_FirstTimeData, 1))
-                    SV::iTotalCoins(SV::iTotalCoins() + kWelcomeCoins);
+                // The gift goes with the key, in one commit: a welcome that somehow shows again
+                // pays nothing, and a write that fails keeps neither, so the gift is still owed.
+                if (!engine::Prefs::HasKey(str_FirstTimeData))
+                    engine::Prefs::Transact(
+                        [] { return engine::Prefs::SetInt(str_FirstTimeData, 1) && SV::AddCoins(kWelcomeCoins); });
                 UpdateTopBarScript();
                 SV::mPopUpState = ePOPUP_STATE::None;
                 StartCoroutine(ClosePopUp(obj_FirstTimePopUp, ePOPUP_STATE::Menu), "ClosePopUp");
@@ -305,7 +307,7 @@ void MenuHandler::UpdateTopBarScript() {
 }
 
 void MenuHandler::GiveFiveHunderd() {
-    SV::iTotalCoins(SV::iTotalCoins() + kVideoCoins);
+    SV::AddCoins(kVideoCoins);
     UpdateTopBarScript();
 }
 
@@ -359,11 +361,12 @@ std::string MenuHandler::PlayButtonLivesLabel(int level, int unlocked) {
 }
 
 std::string MenuHandler::ThemeStarText(int theme, int totalStars) {
-    if (theme == 3)
-        return "* Get " + std::to_string(SV::i_StarsToUnlockTheme3 - totalStars) +
-               " more Stars To Unlock Dock Area Theme.";
-    return "* Get " + std::to_string(SV::i_StarsToUnlockTheme2 - totalStars) +
-           " more Stars To Unlock Arab City Theme.";
+    // In 64 bits: the count is not clamped (it goes negative once enough stars are in), and no
+    // total may overflow it.
+    const long long needed = theme == 3 ? SV::i_StarsToUnlockTheme3 : SV::i_StarsToUnlockTheme2;
+    const std::string missing = std::to_string(needed - totalStars);
+    if (theme == 3) return "* Get " + missing + " more Stars To Unlock Dock Area Theme.";
+    return "* Get " + missing + " more Stars To Unlock Arab City Theme.";
 }
 
 void MenuHandler::WriteThemeTexts() {

@@ -60,7 +60,8 @@ void MenuPageAnimationHandler::Awake() {
 
 std::string MenuPageAnimationHandler::ProgressText(int unlocked, int total) {
     // Whole numbers throughout: 11 of 55 is exactly 20, where a float product may land on 19.99.
-    const int percent = total > 0 ? unlocked * 100 / total : 0;
+    // In 64 bits, so no unlocked count can overflow the product.
+    const long long percent = total > 0 ? static_cast<long long>(unlocked) * 100 / total : 0;
     return std::to_string(percent) + " %";
 }
 

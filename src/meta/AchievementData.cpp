@@ -5,9 +5,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/ContentFile.h"
 #include "state/StaticVariables.h"
 
 namespace AchievementData {
@@ -44,8 +43,12 @@ bool ReadReward(const Json& o, const char* key, std::int32_t& out, const std::st
 
 std::optional<std::vector<AchievementDetails>> Parse(const std::string& text, const std::string& name,
                                                      std::string* error) {
-    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) return Fail(error, name, "$", "not valid JSON"), std::nullopt;
+    Json doc;
+    std::string why;
+    if (!engine::ParseContentJson(text, doc, &why)) {
+        if (error) *error = fmt::format("{}: not valid JSON: {}", name, why);
+        return std::nullopt;
+    }
     if (!doc.is_object()) return Fail(error, name, "$", "expected an object"), std::nullopt;
     auto list = doc.find("achievements");
     if (list == doc.end() || !list->is_array())
@@ -74,15 +77,10 @@ std::optional<std::vector<AchievementDetails>> Parse(const std::string& text, co
     return out;
 }
 
-std::optional<std::vector<AchievementDetails>> Load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = fmt::format("{}: cannot be read", file.string());
-        return std::nullopt;
-    }
-    std::stringstream s;
-    s << in.rdbuf();
-    return Parse(s.str(), file.string(), error);
+std::optional<std::vector<AchievementDetails>> Load(std::string_view file, std::string* error) {
+    const std::optional<std::string> text = engine::ReadContentFile(file, engine::kMaxTableFileBytes, error);
+    if (!text) return std::nullopt;
+    return Parse(*text, engine::DisplayPath(engine::ContentDir() / file), error);
 }
 
 }  // namespace AchievementData

@@ -31,11 +31,12 @@ namespace AchievementData {
 // Where the records live, under the content folder.
 inline constexpr const char* kFile = "data/achievements.json";
 
-// Reads `file`: {"achievements": [25 x {"title", "description", "coins", "lives"}]}, in list
+// Reads `file`, named relative to the content folder (an absolute path or one with ".." is
+// refused): {"achievements": [25 x {"title", "description", "coins", "lives"}]}, in list
 // order. The file is taken whole or not at all: any problem (unreadable, not JSON, a missing
 // or mistyped field, a negative reward, not exactly 25 entries) returns nullopt and puts one
 // message naming the file and the JSON path into `error`.
-std::optional<std::vector<AchievementDetails>> Load(const std::filesystem::path& file, std::string* error);
+std::optional<std::vector<AchievementDetails>> Load(std::string_view file, std::string* error);
 // The same, from text (`name` is used in messages).
 std::optional<std::vector<AchievementDetails>> Parse(const std::string& text, const std::string& name,
                                                      std::string* error);

@@ -3,8 +3,8 @@
 #include "meta/AchievementUIHandler.h"
 
 #include "audio/SoundsHandler.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Log.h"
-#include "engine/scene/ContentDir.h"
 #include "meta/TopBarScript.h"
 #include "state/StaticVariables.h"
 
@@ -21,8 +21,7 @@ void AchievementUIHandler::Awake() {
     Instance = this;
     if (!Details.empty()) return;
     std::string error;
-    const auto file = engine::ContentDir() / str_DetailsFile;
-    if (auto loaded = AchievementData::Load(file, &error)) {
+    if (auto loaded = AchievementData::Load(str_DetailsFile, &error)) {
         Details = std::move(*loaded);
     } else {
         engine::LogError("achievements list '{}': {}; rows stay empty and claims wait for a readable file",
@@ -63,10 +62,13 @@ void AchievementUIHandler::OnButtonClick(int id) {
                          gameObject().name(), id);
         return;
     }
-    if (!StaticVariables::ClaimAchievement(id)) return;  // not reached, or already paid
     const AchievementDetails& d = Details[static_cast<size_t>(id - 1)];
-    StaticVariables::iHealth(StaticVariables::iHealth() + d.HealthReward);
-    StaticVariables::iTotalCoins(StaticVariables::iTotalCoins() + d.CashReward);
+    // The claimed state and the reward are one commit: a write that fails keeps the
+    // achievement claimable instead of marking it paid without paying it.
+    engine::Prefs::Transact([&d, id] {
+        return StaticVariables::ClaimAchievement(id) &&  // false: not reached, or already paid
+               StaticVariables::AddLives(d.HealthReward) && StaticVariables::AddCoins(d.CashReward);
+    });
     SetValuesInScrollView();
     TopBarScript::RefreshAll();
 }

@@ -5,6 +5,7 @@
 #include "meta/TopBarScript.h"
 #include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
+#include "state/StoredNumbers.h"
 
 using Goal = AchievmentsHandler::Goal;
 
@@ -46,8 +47,8 @@ namespace {
 // achievements are checked at once only where the achievements page lives.
 bool CountKill(const MissionEventData& e) {
     if (e.event != MissionEvent::EnemyDied) return false;
-    engine::Prefs::SetInt(AchievmentsHandler::str_Kill,
-                          engine::Prefs::GetInt(AchievmentsHandler::str_Kill) + 1);
+    engine::Prefs::SetInt(AchievmentsHandler::str_Kill, AchievmentsHandler::CounterAfterOneMore(
+                                                            AchievmentsHandler::str_Kill));
     if (AchievmentsHandler* achievements = AchievmentsHandler::Instance.Get())
         achievements->CheckForAchievements();
     return true;
@@ -73,7 +74,7 @@ bool AchievmentsHandler::IsConditionMet(int number) {
     const Condition& c = kConditions[static_cast<size_t>(number - 1)];
     switch (c.goal) {
         case Goal::Counter:
-            return engine::Prefs::GetInt(c.counter) >= c.atLeast;
+            return stored::ReadInt(c.counter, 0, stored::kCount) >= c.atLeast;
         case Goal::UnlockedLevel:
             return StaticVariables::iUnlockedLevel() >= c.atLeast;
         case Goal::AllAssaultGuns:
@@ -92,7 +93,11 @@ void AchievmentsHandler::Check() {
     TopBarScript::RefreshAll();
 }
 
+int AchievmentsHandler::CounterAfterOneMore(std::string_view key) {
+    return stored::Add(stored::ReadInt(key, 0, stored::kCount), 1);
+}
+
 void AchievmentsHandler::RaiseCounter(std::string_view key) {
-    engine::Prefs::SetInt(key, engine::Prefs::GetInt(key) + 1);
+    engine::Prefs::SetInt(key, CounterAfterOneMore(key));
     Check();
 }

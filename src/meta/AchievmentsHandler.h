@@ -42,4 +42,7 @@ public:
     static bool IsConditionMet(int number);
     // Adds 1 to the counter under `key` and runs the check.
     static void RaiseCounter(std::string_view key);
+    // The counter `key` plus one, as stored next: read through the clamping reader, held at
+    // the top rather than wrapped.
+    static int CounterAfterOneMore(std::string_view key);
 };

@@ -13,6 +13,7 @@
 #include "meta/AchievmentsHandler.h"
 #include "state/DateTimeText.h"
 #include "state/StaticVariables.h"
+#include "state/StoredNumbers.h"
 
 using SV = StaticVariables;
 using std::chrono::seconds;
@@ -99,7 +100,10 @@ void HealthPurchaseController::Awake() {
         const long long interval = std::max(1, iDiffInTimeToCheck);
         const long long n = s / interval;
         const long long r = s % interval;
-        for (long long i = 0; i < n && TimerRuns(); ++i) increaseVal(1);
+        // One life per interval, at most up to 10, then the timer stops: worked out here and
+        // written once, so a long absence (or a damaged store) costs a few writes, not one per
+        // life owed.
+        if (n > 0) increaseVal(static_cast<int>(std::min<long long>(n, kMaxLives)));
         const TimePoint due = now + seconds(r);
         DateTimeText::WriteStoredDateTime(str_EnergyTimer, due);
         _CurrentTime = std::chrono::floor<seconds>(due);
@@ -175,7 +179,7 @@ bool HealthPurchaseController::onPlayFromCharacterSelection() {
 bool HealthPurchaseController::reduceVal(int ValToReduce) {
     if (SV::isUnlimitedLife) return true;
     const int lives = SV::iHealth();
-    if (lives < ValToReduce) return false;
+    if (ValToReduce < 0 || lives < ValToReduce) return false;
     if (!SV::iHealth(lives - ValToReduce)) return false;  // not charged, so not started either
     if (!TimerRuns() && lives - ValToReduce <= kMaxLives - 1) StartTimer();
     UpdateText();
@@ -184,22 +188,31 @@ bool HealthPurchaseController::reduceVal(int ValToReduce) {
 
 void HealthPurchaseController::increaseVal(int ValToIncrease) {
     const int lives = SV::iHealth();
-    if (lives <= kMaxLives - 1) SV::iHealth(std::min(lives + ValToIncrease, kMaxLives));
+    if (lives <= kMaxLives - 1) SV::iHealth(std::min(stored::Add(lives, ValToIncrease), kMaxLives));
     if (SV::iHealth() > kMaxLives - 1) StopTimer();
     OnOpeningEnergyPurchasePopUp();
 }
 
 void HealthPurchaseController::CheckForUnlimitedTimer() {
-    CheckUnlimitedKey(str_Free1Hour);
-    CheckUnlimitedKey(str_Free3Hours);
+    CheckUnlimitedKey(str_Free1Hour, seconds(kFree1HourSeconds));
+    CheckUnlimitedKey(str_Free3Hours, seconds(kFree3HoursSeconds));
 }
 
 // An end time the store cannot read is taken as passed: the period ends rather than running
-// for ever, and the key goes, so the warning is given once.
-void HealthPurchaseController::CheckUnlimitedKey(std::string_view key) {
+// for ever, and the key goes, so the warning is given once. An end time further ahead than
+// the bonus ever grants (the clock was set back after it was written: a year back left a
+// year of free missions) is cut to the whole period from now and stored so.
+void HealthPurchaseController::CheckUnlimitedKey(std::string_view key, seconds longest) {
     if (!engine::Prefs::HasKey(key)) return;
     auto end = DateTimeText::ReadStoredDateTime(key);
-    if (end && *end > Now()) {
+    const TimePoint now = Now();
+    if (end && *end - now > longest) {
+        engine::LogWarning("\"{}\" ends at {}, further ahead than its {} s; it now ends at {}", key,
+                           DateTimeText::Format(*end), longest.count(), DateTimeText::Format(now + longest));
+        end = now + longest;
+        DateTimeText::WriteStoredDateTime(key, *end);
+    }
+    if (end && *end > now) {
         SV::isUnlimitedLife = true;
     } else {
         engine::Prefs::DeleteKey(key);
@@ -242,9 +255,15 @@ void HealthPurchaseController::OnButtonClick(std::string buttonID) {
             ads->ShowRewardedVideo(kRefillVideoRewardKey, IRewardedAds::kVideoAd);
     } else if (buttonID == "FreeRefill") {
         // Once per player: a press that slips through after the offer was used pays nothing.
-        if (!engine::Prefs::HasKey(str_FreeRefill) && engine::Prefs::SetInt(str_FreeRefill, 1)) {
-            const int missing = kMaxLives - SV::iHealth();
-            if (missing > 0) increaseVal(missing);
+        // The mark and the lives are one commit, so a failed write never uses up the offer
+        // without paying it.
+        if (!engine::Prefs::HasKey(str_FreeRefill)) {
+            engine::Prefs::Transact([this] {
+                if (!engine::Prefs::SetInt(str_FreeRefill, 1)) return false;
+                const int missing = kMaxLives - SV::iHealth();
+                if (missing > 0) increaseVal(missing);
+                return true;
+            });
         }
     } else {
         for (const Offer& o : kOffers) {
@@ -252,8 +271,13 @@ void HealthPurchaseController::OnButtonClick(std::string buttonID) {
             const int coins = SV::iTotalCoins();
             if (coins < o.price) {
                 if (IMenuController* menu = IMenuController::Instance()) menu->OnButtonClick("Shop");
-            } else if (SV::iTotalCoins(coins - o.price)) {
-                increaseVal(o.lives);
+            } else {
+                // The price and the lives are one commit: no coins go without the lives.
+                engine::Prefs::Transact([&] {
+                    if (!SV::iTotalCoins(coins - o.price)) return false;
+                    increaseVal(o.lives);
+                    return true;
+                });
             }
             break;
         }

@@ -27,6 +27,9 @@ public:
     static constexpr std::string_view str_Free3Hours = "UpdateEnergyTimer_3hrFree";
     static constexpr std::string_view str_FreeRefill = "ASSALUT_FREEREFILL";
     static constexpr int kMaxLives = 10;
+    // The unlimited-life periods the daily bonus grants (days 6 and 7).
+    static constexpr int kFree1HourSeconds = 3600;
+    static constexpr int kFree3HoursSeconds = 10800;
     static constexpr int kRefillVideoRewardKey = 5;
     static constexpr int kRefillVideoLives = 2;
 
@@ -78,6 +81,6 @@ private:
     void StopTimer();
     void ReloadDueTime();
     void ClampDueTime();
-    void CheckUnlimitedKey(std::string_view key);
+    void CheckUnlimitedKey(std::string_view key, std::chrono::seconds longest);
     std::string shownCountdown_;
 };

@@ -107,7 +107,7 @@ void InGameUIManager::SetSoundImgBasedOnState() {
 // ---- rewards -----------------------------------------------------------------------------------
 
 void InGameUIManager::GiveRewardFiveHundred() {
-    SV::iTotalCoins(SV::iTotalCoins() + 500);
+    SV::AddCoins(500);
 }
 
 void InGameUIManager::GiveRewardRetriveGame() {

@@ -143,7 +143,7 @@ void LevelCompletedAnimationHandler::UnlockLevels() {
 
 void LevelCompletedAnimationHandler::UpdateRewards() {
     const int amount = SV::_iRewardsInLevel;
-    SV::iTotalCoins(SV::iTotalCoins() + amount);
+    SV::AddCoins(amount);
     engine::EventLog::Emit("mission_rewards", {{"mission", SV::iSelectedLevel()},
                                                {"coins", amount},
                                                {"doubled", true},
@@ -286,7 +286,7 @@ engine::Routine LevelCompletedAnimationHandler::EntryRoutine(float delayTime) {
     // 17, 18: the coins are paid.
     if (!isRewardsPaid) {
         isRewardsPaid = true;
-        SV::iTotalCoins(SV::iTotalCoins() + SV::_iRewardsInLevel);
+        SV::AddCoins(SV::_iRewardsInLevel);
         engine::EventLog::Emit("mission_rewards", {{"mission", SV::iSelectedLevel()},
                                                    {"coins", SV::_iRewardsInLevel},
                                                    {"doubled", false},

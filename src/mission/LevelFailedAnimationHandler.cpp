@@ -128,7 +128,7 @@ engine::Routine LevelFailedAnimationHandler::EntryRoutine(float delayTime) {
         sounds->OnChangeBGSound(eBGSoundSource::Selection);
     if (!isRewardsPaid) {
         isRewardsPaid = true;
-        SV::iTotalCoins(SV::iTotalCoins() + SV::_iRewardsInLevel);
+        SV::AddCoins(SV::_iRewardsInLevel);
         engine::EventLog::Emit("mission_rewards", {{"mission", SV::iSelectedLevel()},
                                                    {"coins", SV::_iRewardsInLevel},
                                                    {"doubled", false},

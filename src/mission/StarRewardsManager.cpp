@@ -8,14 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/ContentFile.h"
 #include "meta/AchievmentsHandler.h"
 #include "mission/GameTimerHandler.h"
 #include "mission/InGameUIManager.h"
@@ -143,7 +142,7 @@ void StarRewardsManager::ResetData() {
     // Read on first use, so a scene that only counts never touches the file.
     if (StarsData.empty() && !str_StarRecordsFile.empty()) {
         std::string error;
-        if (auto records = ReadRecords(engine::ContentDir() / str_StarRecordsFile, &error)) {
+        if (auto records = ReadRecords(str_StarRecordsFile, &error)) {
             StarsData = std::move(*records);
         } else {
             engine::LogError("star records not loaded: {}", error);
@@ -267,16 +266,11 @@ int StarRewardsManager::CompletedSlotCount() const {
 
 // ---- the records file ---------------------------------------------------------------------
 
-std::optional<std::vector<StarDataForLevels>> StarRewardsManager::ReadRecords(
-    const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = engine::DisplayPath(file) + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseRecords(text.str(), engine::DisplayPath(file), error);
+std::optional<std::vector<StarDataForLevels>> StarRewardsManager::ReadRecords(std::string_view file,
+                                                                             std::string* error) {
+    const std::optional<std::string> text = engine::ReadContentFile(file, engine::kMaxTableFileBytes, error);
+    if (!text) return std::nullopt;
+    return ParseRecords(*text, engine::DisplayPath(engine::ContentDir() / file), error);
 }
 
 std::optional<std::vector<StarDataForLevels>> StarRewardsManager::ParseRecords(
@@ -285,8 +279,12 @@ std::optional<std::vector<StarDataForLevels>> StarRewardsManager::ParseRecords(
         if (error) *error = fmt::format("{}: {}: {}", fileName, where, what);
         return std::nullopt;
     };
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return fail("/", "not valid JSON");
+    Json root;
+    std::string why;
+    if (!engine::ParseContentJson(text, root, &why)) {
+        if (error) *error = fmt::format("{}: not valid JSON: {}", fileName, why);
+        return std::nullopt;
+    }
     if (!root.is_object()) return fail("/", "expected an object");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "records" && it.key() != "comment" && it.key() != "format")

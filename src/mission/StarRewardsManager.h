@@ -118,12 +118,13 @@ public:
     // Slots whose condition is met now (0 to 3).
     int CompletedSlotCount() const;
 
-    // Reads a records file: {"records": [ {"mission": 1, "Star1Condition": "CompleteLevel",
-    // ...}, ... ]} with one record per mission 1..55 in order. Conditions are written by name.
-    // On any problem returns nullopt and puts a message naming the file and the JSON path
-    // in `error`.
-    static std::optional<std::vector<StarDataForLevels>> ReadRecords(
-        const std::filesystem::path& file, std::string* error);
+    // Reads a records file, named relative to the content folder ("data/star_records.json";
+    // an absolute path or one with ".." is refused): {"records": [ {"mission": 1,
+    // "Star1Condition": "CompleteLevel", ...}, ... ]} with one record per mission 1..55 in
+    // order. Conditions are written by name. On any problem returns nullopt and puts a
+    // message naming the file and the JSON path in `error`.
+    static std::optional<std::vector<StarDataForLevels>> ReadRecords(std::string_view file,
+                                                                     std::string* error);
     // The same from a text (tests); `fileName` only names it in messages.
     static std::optional<std::vector<StarDataForLevels>> ParseRecords(std::string_view text,
                                                                       std::string_view fileName,

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Tween.h"
 #include "player/WeaponManager.h"
@@ -17,7 +16,7 @@ float ReloadSpeed(int gunNumber, int level) {
 
 float StoredReloadSpeed(int gunNumber, std::string_view levelPrefix) {
     const int gun = std::max(gunNumber, 1);
-    const int level = engine::Prefs::GetInt(StaticVariables::MakeKey(levelPrefix, gun), 0);
+    const int level = StaticVariables::GetUpgradeLevel(levelPrefix, gun);
     return ReloadSpeed(gun, level);
 }
 

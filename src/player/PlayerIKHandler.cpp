@@ -1,7 +1,6 @@
 // The assault rig's IK pass, reload and animation events.
 #include "player/PlayerIKHandler.h"
 
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Time.h"
 #include "player/PlayerLinks.h"
 #include "player/PlayerMath.h"
@@ -37,8 +36,7 @@ float PlayerIKHandler::AssaultReloadSpeed(int gunNumber, int level) {
 void PlayerIKHandler::Start() {
     int gun = StaticVariables::iSelectedAssaultGun();
     if (gun < 1) gun = 1;
-    const int level = engine::Prefs::GetInt(
-        StaticVariables::MakeKey(StaticVariables::assault_Upgrade_Reloadtime, gun), 0);
+    const int level = StaticVariables::GetUpgradeLevel(StaticVariables::assault_Upgrade_Reloadtime, gun);
     reloadTime = AssaultReloadSpeed(gun, level);
     // This rig is only on assault characters (also stealth and train missions).
     if (StaticVariables::mGunSelectedState != eLEVEL_GUN_STATE::Assault)

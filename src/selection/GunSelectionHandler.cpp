@@ -365,7 +365,7 @@ void GSH::BuyUpgrade(std::string_view stat) {
     // left to sell, whatever taps reach the page.
     if (!SV::IsGunOwned(*kind, gun)) return;
     const std::string levelKey = SV::MakeKey(key, gun);
-    const int level = engine::Prefs::GetInt(levelKey, 0);
+    const int level = SV::GetUpgradeLevel(key, gun);
     if (level >= levels) return;
 
     const int coins = SV::iTotalCoins();
@@ -373,8 +373,9 @@ void GSH::BuyUpgrade(std::string_view stat) {
         OpenShop();
         return;
     }
-    if (!SV::iTotalCoins(coins - price)) return;
-    if (!engine::Prefs::SetInt(levelKey, level + 1)) SV::iTotalCoins(coins);  // nothing bought
+    // The price and the level are one commit: either both are kept or neither.
+    engine::Prefs::Transact(
+        [&] { return SV::iTotalCoins(coins - price) && engine::Prefs::SetInt(levelKey, level + 1); });
 }
 
 void GSH::BuyGun() {
@@ -387,8 +388,8 @@ void GSH::BuyGun() {
         OpenShop();
         return;
     }
-    if (!SV::iTotalCoins(coins - iCostOfGun)) return;
-    if (!SV::MarkGunOwned(*kind, gun)) SV::iTotalCoins(coins);  // nothing bought
+    // The price and the gun are one commit: either both are kept or neither.
+    engine::Prefs::Transact([&] { return SV::iTotalCoins(coins - iCostOfGun) && SV::MarkGunOwned(*kind, gun); });
 }
 
 void GSH::WatchVideo() {
@@ -407,7 +408,7 @@ void GSH::OnWatchVideoSuccess() {
     if (kind) {
         const int gun = SelectedGun(*kind);
         const std::string key = SV::MakeKey(SV::str_WatchVideoToUnlock, gun);
-        const int watched = engine::Prefs::GetInt(key, 0) + 1;
+        const int watched = stored::Add(stored::ReadInt(key, 0, stored::kCount), 1);
         if (engine::Prefs::SetInt(key, watched)) {
             const int needed = SV::GetVideosToUnlock(*kind, gun).value_or(0);
             if (watched >= needed && !SV::IsGunOwned(*kind, gun)) SV::MarkGunOwned(*kind, gun);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Transform.h"
 #include "engine/ui/Button.h"
 #include "mission/ScreenSteps.h"
@@ -33,7 +32,7 @@ std::string Seconds(float s) {
 }
 
 int StoredLevel(std::string_view prefix, int gun) {
-    return engine::Prefs::GetInt(SV::MakeKey(prefix, gun), 0);
+    return SV::GetUpgradeLevel(prefix, gun);
 }
 
 
@@ -149,7 +148,7 @@ bool GSH::ShowOwnership(eLEVEL_GUN_STATE kind, int gun, std::int32_t price) {
     iCostOfGun = OfferedPrice(price, SV::isHalfPricePurchase);
     SetText(txt_GunCost, std::to_string(iCostOfGun));
     const int needed = SV::GetVideosToUnlock(kind, gun).value_or(0);
-    const int watched = engine::Prefs::GetInt(SV::MakeKey(SV::str_WatchVideoToUnlock, gun), 0);
+    const int watched = stored::ReadInt(SV::MakeKey(SV::str_WatchVideoToUnlock, gun), 0, stored::kCount);
     // The counter is shared by the guns of one number across kinds, so it can run past what
     // this gun needs; the next video then unlocks it.
     SetText(txt_WatchVideoCount, std::to_string(std::max(needed - watched, 0)));

@@ -10,6 +10,14 @@
 
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/WallClock.h"
+
+// The device clock never leaves the years these texts are read back for, so nothing the game
+// writes is one it later refuses.
+static_assert(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(engine::WallClock::Earliest())}
+                  .year() >= std::chrono::year{DateTimeText::kMinYear});
+static_assert(std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(engine::WallClock::Latest())}
+                  .year() <= std::chrono::year{DateTimeText::kMaxYear});
 
 namespace {
 

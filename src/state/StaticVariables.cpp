@@ -13,6 +13,14 @@ static_assert(StaticVariables::_iAssaultVideosToUnlock.size() ==
               StaticVariables::i_AssaultGunCount);
 static_assert(StaticVariables::_iSniperVideosToUnlock.size() == StaticVariables::i_SniperGunCount);
 static_assert(StaticVariables::_iRPGVideosToUnlock.size() == StaticVariables::i_RPGGunCount);
+static_assert(StaticVariables::r_Level.max == StaticVariables::i_TotalLevels);
+static_assert(StaticVariables::r_AssaultGun.max == StaticVariables::i_AssaultGunCount);
+static_assert(StaticVariables::r_SniperGun.max == StaticVariables::i_SniperGunCount);
+static_assert(StaticVariables::r_RPGGun.max == StaticVariables::i_RPGGunCount);
+static_assert(StaticVariables::r_Achievements.max == StaticVariables::i_TotalAchievements);
+static_assert(StaticVariables::r_LevelStars.max == StaticVariables::i_MaxStarsPerLevel);
+static_assert(StaticVariables::r_TotalStars.max ==
+              StaticVariables::i_TotalLevels * StaticVariables::i_MaxStarsPerLevel);
 
 namespace {
 
@@ -248,43 +256,43 @@ std::string StaticVariables::MakeKey(std::string_view prefix, int number) {
 // Defaults are what a fresh install reads: 10 lives, mission 1 unlocked and selected, the
 // first gun of each kind owned and selected, sound on.
 int StaticVariables::iHealth() {
-    return engine::Prefs::GetInt(str_HealthData, 10);
+    return stored::ReadInt(str_HealthData, 10, r_Lives);
 }
 bool StaticVariables::iHealth(int value) {
     return engine::Prefs::SetInt(str_HealthData, value);
 }
 int StaticVariables::iSelectedLevel() {
-    return engine::Prefs::GetInt(str_LevelData, 1);
+    return stored::ReadInt(str_LevelData, 1, r_Level);
 }
 bool StaticVariables::iSelectedLevel(int value) {
     return engine::Prefs::SetInt(str_LevelData, value);
 }
 int StaticVariables::iUnlockedLevel() {
-    return engine::Prefs::GetInt(str_UnlockedLevelData, 1);
+    return stored::ReadInt(str_UnlockedLevelData, 1, r_Level);
 }
 bool StaticVariables::iUnlockedLevel(int value) {
     return engine::Prefs::SetInt(str_UnlockedLevelData, value);
 }
 int StaticVariables::iTotalCoins() {
-    return engine::Prefs::GetInt(str_TotalCoinsData, 0);
+    return stored::ReadInt(str_TotalCoinsData, 0, r_Coins);
 }
 bool StaticVariables::iTotalCoins(int value) {
     return engine::Prefs::SetInt(str_TotalCoinsData, value);
 }
 int StaticVariables::iSelectedAssaultGun() {
-    return engine::Prefs::GetInt(str_AssualtGunSelected, 1);
+    return stored::ReadInt(str_AssualtGunSelected, 1, r_AssaultGun);
 }
 bool StaticVariables::iSelectedAssaultGun(int value) {
     return engine::Prefs::SetInt(str_AssualtGunSelected, value);
 }
 int StaticVariables::iSelectedSniperGun() {
-    return engine::Prefs::GetInt(str_SniperGunSelected, 1);
+    return stored::ReadInt(str_SniperGunSelected, 1, r_SniperGun);
 }
 bool StaticVariables::iSelectedSniperGun(int value) {
     return engine::Prefs::SetInt(str_SniperGunSelected, value);
 }
 int StaticVariables::iSelectedRPGGun() {
-    return engine::Prefs::GetInt(str_RPGGunSelected, 1);
+    return stored::ReadInt(str_RPGGunSelected, 1, r_RPGGun);
 }
 bool StaticVariables::iSelectedRPGGun(int value) {
     return engine::Prefs::SetInt(str_RPGGunSelected, value);
@@ -308,26 +316,36 @@ bool StaticVariables::strUnlockedRPGGun(std::string_view value) {
     return engine::Prefs::SetString(kRPGGuns.ownershipKey, value);
 }
 int StaticVariables::iCompletedAchievements() {
-    return engine::Prefs::GetInt(str_CompletedAchievements, 0);
+    return stored::ReadInt(str_CompletedAchievements, 0, r_Achievements);
 }
 bool StaticVariables::iCompletedAchievements(int value) {
     return engine::Prefs::SetInt(str_CompletedAchievements, value);
 }
 int StaticVariables::iSoundStatus() {
-    return engine::Prefs::GetInt(str_SoundStatus, 1);
+    return stored::ReadSwitch(str_SoundStatus, 1);
 }
 bool StaticVariables::iSoundStatus(int value) {
     return engine::Prefs::SetInt(str_SoundStatus, value);
 }
 
+bool StaticVariables::AddCoins(int amount) {
+    return iTotalCoins(stored::Add(iTotalCoins(), amount, r_Coins));
+}
+bool StaticVariables::AddLives(int amount) {
+    return iHealth(stored::Add(iHealth(), amount, r_Lives));
+}
+int StaticVariables::GetUpgradeLevel(std::string_view prefix, int gun) {
+    return stored::ReadInt(MakeKey(prefix, gun), 0, r_UpgradeLevel);
+}
+
 // ---- Stars ------------------------------------------------------------------------------------
 
 int StaticVariables::GetLevelStars(int level) {
-    return engine::Prefs::GetInt(MakeKey(str_LevelStarsData, level), 0);
+    return stored::ReadInt(MakeKey(str_LevelStarsData, level), 0, r_LevelStars);
 }
 
 int StaticVariables::GetTotalStars() {
-    return engine::Prefs::GetInt(str_TotalStarsData, 0);
+    return stored::ReadInt(str_TotalStarsData, 0, r_TotalStars);
 }
 
 bool StaticVariables::RaiseLevelStars(int level, int stars) {
@@ -357,7 +375,7 @@ bool StaticVariables::ReachAchievement(int number) {
     const std::string key = MakeKey(str_AchievementStatus, number);
     if (engine::Prefs::HasKey(key)) return false;
     if (!engine::Prefs::SetInt(key, 1)) return false;
-    iCompletedAchievements(iCompletedAchievements() + 1);
+    iCompletedAchievements(stored::Add(iCompletedAchievements(), 1, r_Achievements));
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/StoredNumbers.h"
+
 // Screen state: the one gate between screens and gameplay. Components compare and assign
 // these numbers, so they are fixed.
 enum class ePOPUP_STATE : std::int32_t {
@@ -298,6 +300,8 @@ struct StaticVariables {
     static std::string MakeKey(std::string_view prefix, int number);
 
     // ---- Persisted properties: get reads the store, set writes it at once -------------------
+    // A get goes through stored::ReadInt with the property's range below: a value the game
+    // never writes (a damaged store) reads as the nearest one it does, warned about once.
     // A set returns false when the store could not commit the write (already logged).
     static int iHealth();
     static bool iHealth(int value);
@@ -321,8 +325,33 @@ struct StaticVariables {
     static bool strUnlockedRPGGun(std::string_view value);
     static int iCompletedAchievements();
     static bool iCompletedAchievements(int value);
-    static int iSoundStatus();  // 1 on, 0 off; other numbers are kept as they are
+    static int iSoundStatus();  // 1 on, 0 off; any other stored number reads as off
     static bool iSoundStatus(int value);
+
+    // What the game can write under each numeric property: lives and coins from none up
+    // (bonuses may take lives past 10), missions 1 to 55, guns 1 to their count.
+    static constexpr StoredRange r_Lives = stored::kCount;
+    static constexpr StoredRange r_Coins = stored::kCount;
+    static constexpr StoredRange r_Level{1, 55};
+    // A selected gun out of range reads as gun 1, the one always owned.
+    static constexpr StoredRange r_AssaultGun{1, 5, true};
+    static constexpr StoredRange r_SniperGun{1, 3, true};
+    static constexpr StoredRange r_RPGGun{1, 2, true};
+    static constexpr StoredRange r_Achievements{0, 25};
+    static constexpr StoredRange r_LevelStars{0, 3};
+    static constexpr StoredRange r_TotalStars{0, 165};
+    // Upgrade levels of a gun's stat: the gun tables sell at most three per stat.
+    static constexpr int i_MaxUpgradeLevel = 3;
+    static constexpr StoredRange r_UpgradeLevel{0, i_MaxUpgradeLevel};
+
+    // Pays (or, negative, takes) coins or lives: the stored total plus `amount`, held to the
+    // range above, so a reward on a large total never wraps it round to a negative one.
+    // False when the store could not commit the write.
+    static bool AddCoins(int amount);
+    static bool AddLives(int amount);
+    // The stored upgrade level of gun `gun` for the stat whose key starts with `prefix`
+    // ("AssalutGun_ReloadTime_"), 0 to i_MaxUpgradeLevel.
+    static int GetUpgradeLevel(std::string_view prefix, int gun);
 
     // ---- Stars -------------------------------------------------------------------------------
     // Best star count of a mission (0 to 3) and the stored total.

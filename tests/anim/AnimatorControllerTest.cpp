@@ -2,6 +2,8 @@
 // fault; good ones are read once and shared.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +44,7 @@ TEST_P(MalformedControllerTest, IsRefusedWithFileAndJsonPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedControllerTest,
     ::testing::Values(
-        BadFile{"not json", R"({"layers": [)", "not valid JSON", "byte"},
+        BadFile{"not json", R"({"layers": [)", "not valid JSON", "line 1, column 13"},
         BadFile{"not an object", R"([1, 2])", "/", "expected an object"},
         BadFile{"no layers", R"({"parameters": []})", "/layers", "missing"},
         BadFile{"empty layer list", R"({"layers": []})", "/layers", "at least one layer"},
@@ -165,15 +167,18 @@ protected:
         AnimatorControllerCache::Clear();
         dir = std::filesystem::temp_directory_path() / ("hc_anim_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
+        AnimatorControllerCache::SetContentRoot(dir.string());
     }
     void TearDown() override {
+        AnimatorControllerCache::SetContentRoot("");
         WorldFixture::TearDown();
         AnimatorControllerCache::Clear();
         std::filesystem::remove_all(dir);
     }
+    // Writes a controller into the test's content folder; returns its content path.
     std::string Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
-        return (dir / name).string();
+        return name;
     }
     std::filesystem::path dir;
 };
@@ -182,7 +187,7 @@ TEST_F(ControllerCacheTest, FileIsReadOnceAndShared) {
     const std::string path =
         Write("ok.json", R"({"layers": [{"name": "B", "states": [{"name": "A", "length": 1}]}]})");
     auto a = AnimatorControllerCache::Load(path);
-    std::filesystem::remove(path);  // a second load must not touch the disk
+    std::filesystem::remove(dir / path);  // a second load must not touch the disk
     auto b = AnimatorControllerCache::Load(path);
     ASSERT_TRUE(a);
     EXPECT_EQ(a.get(), b.get());
@@ -203,7 +208,37 @@ TEST_F(ControllerCacheTest, MalformedFileIsReportedOnceWithItsPath) {
     EXPECT_EQ(errors[0], logged[0]);
 }
 
+// A controller is named relative to the content folder and must be a regular file there: a
+// path out of the folder, a FIFO (which would hang the read) or a link to a device (which
+// would fill memory) is refused with one message, and nothing is read from it.
+TEST_F(ControllerCacheTest, PathsOutOfTheContentFolderAndFilesThatAreNotFilesAreRefused) {
+    const std::string outside = (dir.parent_path() / ("hc_anim_outside_" + std::to_string(::getpid()) + ".json")).string();
+    std::ofstream(outside) << R"({"layers": [{"name": "B", "states": [{"name": "A", "length": 1}]}]})";
+    ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    std::filesystem::create_directories(dir / "folder.json");
+    struct Case {
+        std::string path;
+        const char* why;
+    };
+    for (const Case& c : {Case{outside, "is absolute"},
+                          Case{"../" + std::filesystem::path(outside).filename().string(), "leaves the content folder"},
+                          Case{"fifo.json", "not a regular file (a FIFO)"},
+                          Case{"zero.json", "not a regular file (a device)"},
+                          Case{"folder.json", "not a regular file (a folder)"},
+                          Case{"absent.json", "file not found"}}) {
+        SCOPED_TRACE(c.path);
+        logged.clear();
+        std::vector<std::string> errors;
+        EXPECT_FALSE(AnimatorControllerCache::Load(c.path, errors));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find(c.why), std::string::npos) << logged[0];
+    }
+    std::filesystem::remove(outside);
+}
+
 TEST_F(ControllerCacheTest, ShippedControllerIsValid) {
+    AnimatorControllerCache::SetContentRoot("");
     std::vector<std::string> errors;
     auto c = AnimatorControllerCache::Load("animators/test_controller.json", errors);
     EXPECT_TRUE(c) << (errors.empty() ? "" : errors.front());

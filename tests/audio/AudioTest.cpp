@@ -2,6 +2,8 @@
 // master volume, fades, broken clips, activation, and clips named by scene data.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -173,7 +175,10 @@ TEST_F(AudioTest, UnreadableClipWarnsOnceAndStaysSilent) {
         std::ofstream(dir / "cut.wav", std::ios::binary)
             << bytes.substr(0, 30);  // cut inside the format chunk
     }
-    for (const char* clip : {"missing.wav", "text.wav", "cut.wav"}) {
+    // Not files at all: read, a FIFO would block for ever and a link to /dev/zero fill memory.
+    ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.wav");
+    for (const char* clip : {"missing.wav", "text.wav", "cut.wav", "fifo.wav", "zero.wav"}) {
         SCOPED_TRACE(clip);
         TakeProblems();  // counted from here
         rec->ClearRecords();

@@ -75,13 +75,13 @@ TEST_F(SdlAudioTest, GeneratedClipPlaysAndEndsOnTheDummyDriver) {
     ASSERT_TRUE(sdl) << error;
 
     float seconds = 0.0f;
-    const uint32_t clip = sdl->LoadClip((dir / "tone.wav").string(), seconds, error);
+    const uint32_t clip = sdl->LoadClip(SineWav(0.2f, 440.0f), "tone.wav", seconds, error);
     ASSERT_NE(clip, 0u) << error;
     EXPECT_NEAR(seconds, 0.2f, 0.01f);  // converted to the device's rate and channels, same length
 
-    EXPECT_EQ(sdl->LoadClip((dir / "broken.wav").string(), seconds, error), 0u);
+    EXPECT_EQ(sdl->LoadClip(std::string("RIFF\x10\0\0\0WAVEjunk", 16), "broken.wav", seconds, error), 0u);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(sdl->LoadClip((dir / "absent.wav").string(), seconds, error), 0u);
+    EXPECT_EQ(sdl->LoadClip("", "empty.wav", seconds, error), 0u);
 
     VoiceRequest r;
     r.clip = clip;

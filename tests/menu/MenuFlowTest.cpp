@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestSupport.h"
+#include "RefusingPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Transform.h"
 #include "engine/scene/ContentDir.h"
@@ -88,6 +89,29 @@ TEST_F(MenuFlowTest, TheWelcomeShowsUntilClosedOnceAndPaysOnce) {
     EXPECT_EQ(State(), S::Menu);
     EXPECT_FALSE(s_.welcome->activeSelf());
     EXPECT_EQ(SV::iTotalCoins(), 1000);
+}
+
+// The gift and its mark are one commit: when the coins cannot be stored, the mark is not kept
+// either, so the welcome comes back and the gift is still owed.
+TEST_F(MenuFlowTest, AWelcomeGiftThatCannotBeStoredIsStillOwed) {
+    auto store = std::make_unique<testsupport::RefusingPrefStore>(
+        testsupport::RefusingPrefStore::Keys{std::string(SV::str_TotalCoinsData)});
+    testsupport::RefusingPrefStore& disk = *store;
+    engine::Prefs::Install(std::move(store));
+    Build(/*returningPlayer=*/false);
+    Run(3.0f);
+    ASSERT_EQ(State(), S::FirstTimePopUp);
+    Press("Close");
+    EXPECT_FALSE(engine::Prefs::HasKey("FIRST_TIME_DATA"));
+    EXPECT_EQ(SV::iTotalCoins(), 0);
+
+    disk.Refuse({});
+    Rebuild(false);
+    Run(3.0f);
+    ASSERT_EQ(State(), S::FirstTimePopUp) << "the welcome again";
+    Press("Close");
+    EXPECT_EQ(SV::iTotalCoins(), 1000);
+    EXPECT_EQ(engine::Prefs::GetInt("FIRST_TIME_DATA"), 1);
 }
 
 TEST_F(MenuFlowTest, AnUnclaimedDailyBonusIsOfferedOnEveryShowingOfTheMenuPage) {

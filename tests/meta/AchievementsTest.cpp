@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "MetaTestSupport.h"
+#include "RefusingPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentDir.h"
 #include "meta/AchievementData.h"
@@ -220,7 +221,7 @@ TEST_F(AchievementsTest, TheCoinCounterFollowsTheTotal) {
 
 TEST_F(AchievementsTest, TheDesignerFileIsCompleteAndSane) {
     std::string error;
-    auto details = AchievementData::Load(engine::ContentDir() / AchievementData::kFile, &error);
+    auto details = AchievementData::Load(AchievementData::kFile, &error);
     ASSERT_TRUE(details) << error;
     ASSERT_EQ(details->size(), 25u);
     for (const AchievementDetails& d : *details) {
@@ -242,7 +243,7 @@ TEST_F(AchievementsTest, AMalformedFileIsRefusedWholeWithItsPlace) {
         std::string text;
         std::string where;
     } cases[] = {
-        {"{", "$"},
+        {"{", "not valid JSON: line 1, column 2"},
         {"[]", "$"},
         {R"({"achievements": {}})", "$.achievements"},
         {entries(good, 24), "expected 25 entries, found 24"},
@@ -283,6 +284,53 @@ TEST_F(AchievementsTest, WithABrokenFileClaimsWaitAndNothingIsLost) {
     EXPECT_EQ(SV::iTotalCoins(), 0);
     EXPECT_EQ(TakeErrors().size(), 1u);
     std::filesystem::remove_all(dir);
+}
+
+// The claimed state and the reward are one commit: a disk that fills up between the two
+// writes leaves the achievement claimable, never marked paid with nothing paid.
+TEST_F(AchievementsTest, AClaimWhoseRewardCannotBeStoredStaysClaimable) {
+    auto store = std::make_unique<testsupport::RefusingPrefStore>();
+    testsupport::RefusingPrefStore& disk = *store;
+    engine::Prefs::Install(std::move(store));
+    AchievementUIHandler& list = MakeList();
+    ASSERT_TRUE(list.HasDetails());
+    engine::Prefs::SetInt(AH::str_Kill, 10);
+    AH::Check();
+    disk.Refuse({std::string(SV::str_TotalCoinsData)});
+    list.OnButtonClick(1);
+    EXPECT_EQ(State(1), 1) << "still claimable";
+    EXPECT_EQ(SV::iTotalCoins(), 0);
+    EXPECT_EQ(SV::iHealth(), 10);
+    disk.Refuse({});
+    list.OnButtonClick(1);
+    EXPECT_EQ(State(1), 0);
+    EXPECT_EQ(SV::iTotalCoins(), list.Details[0].CashReward);
+}
+
+// The records file is named relative to the content folder: one outside it (an absolute
+// path, or one that climbs out with "..") is never read, so it can never pay a reward.
+TEST_F(AchievementsTest, ARecordsFileOutsideTheContentFolderIsRefused) {
+    const auto outside = std::filesystem::temp_directory_path() / ("hc-meta-outside-" + std::to_string(::getpid()) + ".json");
+    std::string rich = R"({"achievements": [)";
+    for (int n = 0; n < 25; ++n)
+        rich += std::string(n ? "," : "") + R"({"title": "T", "description": "D", "coins": 500, "lives": 0})";
+    std::ofstream(outside) << rich << "]}";
+    for (const std::string& path : {outside.string(), "../../../../../../../.." + outside.string()}) {
+        SCOPED_TRACE(path);
+        engine::World::Get().Reset();
+        engine::GameObject& holder = Object("List");
+        holder.SetActive(false);
+        auto* h = holder.AddComponent<AchievementUIHandler>();
+        h->str_DetailsFile = path;
+        holder.SetActive(true);
+        EXPECT_FALSE(h->HasDetails());
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_TRUE(errors_[0].find("is absolute") != std::string::npos ||
+                    errors_[0].find("leaves the content folder") != std::string::npos)
+            << errors_[0];
+        errors_.clear();
+    }
+    std::filesystem::remove(outside);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // summer-time nights, a damaged store, and what each day pays.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "MetaTestSupport.h"
+#include "RefusingPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "menu/DailyBonusScript.h"
 #include "menu/DailyBonusUIHandler.h"
@@ -249,6 +252,48 @@ TEST_F(DailyBonusTest, ADamagedDayCountRestartsTheLadderAtDayOne) {
         Claim();
         EXPECT_EQ(SV::iTotalCoins(), 1500) << "a damaged count still pays day 1";
     }
+    // A count below 0 is read as 0 by the clamping reader, which says so once for the key.
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("\"CheckDailyBonusDays\" holds -4"), std::string::npos) << warnings_[0];
+    warnings_.clear();
+}
+
+// The day's reward and the claimed flag are one commit: a disk that fills up between them
+// pays nothing and leaves today's bonus to be claimed, never a claimed day without its coins.
+TEST_F(DailyBonusTest, AClaimWhoseRewardCannotBeStoredLeavesTheBonusToBeClaimed) {
+    auto store = std::make_unique<testsupport::RefusingPrefStore>();
+    testsupport::RefusingPrefStore& disk = *store;
+    engine::Prefs::Install(std::move(store));
+    DateTimeText::WriteStoredDate(DB::_dailyBonusStrin, engine::WallClock::Now() - std::chrono::hours(24));
+    engine::Prefs::SetInt(DB::_dailyBonusDaysCount, 5);
+    engine::Prefs::SetInt(DB::_dailyBonusClaimed, 1);
+    Load();
+    ASSERT_EQ(Day(), 6);
+    disk.Refuse({std::string(SV::str_TotalCoinsData)});
+    Claim();
+    EXPECT_FALSE(Claimed());
+    EXPECT_TRUE(DB::CanClaimToday());
+    EXPECT_FALSE(SV::isUnlimitedLife) << "no free hour without its coins";
+    EXPECT_FALSE(engine::Prefs::HasKey(HealthPurchaseController::str_Free1Hour));
+    EXPECT_EQ(SV::iTotalCoins(), 0);
+    disk.Refuse({});
+    Claim();
+    EXPECT_TRUE(Claimed());
+    EXPECT_EQ(SV::iTotalCoins(), 10000);
+    EXPECT_TRUE(SV::isUnlimitedLife);
+}
+
+// The day count only grows; a damaged count at the top stays there instead of wrapping to a
+// negative day, and a reward on top of a huge coin total stops at the top too.
+TEST_F(DailyBonusTest, TheStreakAndItsCoinsNeverWrap) {
+    DateTimeText::WriteStoredDate(DB::_dailyBonusStrin, engine::WallClock::Now() - std::chrono::hours(24));
+    engine::Prefs::SetInt(DB::_dailyBonusDaysCount, INT_MAX);
+    engine::Prefs::SetInt(DB::_dailyBonusClaimed, 1);
+    SV::iTotalCoins(INT_MAX - 5);
+    Load();
+    EXPECT_EQ(Day(), INT_MAX);
+    Claim();
+    EXPECT_EQ(SV::iTotalCoins(), INT_MAX);
 }
 
 }  // namespace

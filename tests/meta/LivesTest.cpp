@@ -2,7 +2,11 @@
 // after time away, the unlimited periods, the lives pop-up's offers and buttons.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
+
 #include "MetaTestSupport.h"
+#include "RefusingPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "meta/AchievmentsHandler.h"
 #include "meta/HealthPurchaseController.h"
@@ -175,6 +179,101 @@ TEST_F(LivesTest, TimeAwayIsCaughtUpWhenTheMenuLoads) {
         }
         Close();
     }
+}
+
+// However long the absence (or however damaged the store: lives near -2^31 and a due time in
+// 1900 once took 4.5 million writes), the catch-up is worked out and written once.
+TEST_F(LivesTest, ACatchUpIsWrittenOnceHoweverManyLivesFellDue) {
+    struct Case {
+        const char* what;
+        int livesBefore;
+        TimePoint due;
+        int livesAfter;
+    };
+    const TimePoint now = engine::WallClock::Now();
+    const Case cases[] = {
+        {"three days away", 3, now - std::chrono::hours(72), 10},
+        {"two intervals away", 5, now - seconds(400), 7},
+        {"a damaged store", INT_MIN, engine::WallClock::Earliest(), 10},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        stored::ForgetWarnings();
+        StoreRunningTimer(k.livesBefore, k.due);
+        std::map<std::string, int> writes;
+        engine::Prefs::SetWriteObserver(
+            [&](std::string_view key, const std::optional<engine::PrefValue>&) { ++writes[std::string(key)]; });
+        Open();
+        engine::Prefs::SetWriteObserver(nullptr);
+        EXPECT_EQ(SV::iHealth(), k.livesAfter);
+        EXPECT_EQ(writes[std::string(SV::str_HealthData)], 1) << "the lives, written once";
+        EXPECT_LE(writes[std::string(HPC::str_EnergyTimerStart)], 1);
+        EXPECT_EQ(writes[std::string(HPC::str_EnergyTimer)], 1) << "the next due time, written once";
+        Close();
+    }
+    EXPECT_EQ(warnings_.size(), 1u) << "the damaged lives are reported";
+    warnings_.clear();
+}
+
+// A clock set back after a day-6 or day-7 bonus leaves an end time further ahead than the
+// bonus grants (a year back: a year of free missions). It is cut to the whole period from now.
+TEST_F(LivesTest, AnUnlimitedPeriodNeverRunsLongerThanTheBonusGrants) {
+    struct Case {
+        std::string_view key;
+        std::chrono::seconds stored, longest;
+    };
+    for (const Case& k : {Case{HPC::str_Free3Hours, std::chrono::hours(24 * 365), seconds(10800)},
+                          Case{HPC::str_Free1Hour, std::chrono::hours(30), seconds(3600)}}) {
+        SCOPED_TRACE(std::string(k.key));
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        SV::isUnlimitedLife = false;
+        const TimePoint now = engine::WallClock::Now();
+        DateTimeText::WriteStoredDateTime(k.key, now + k.stored);
+        Open();
+        Frames(1);
+        EXPECT_TRUE(SV::isUnlimitedLife);
+        EXPECT_EQ(*DateTimeText::ReadStoredDateTime(k.key), now + k.longest);
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find(k.key), std::string::npos) << warnings_[0];
+        warnings_.clear();
+        Advance(k.longest - seconds(1));
+        Frames(1);
+        EXPECT_TRUE(SV::isUnlimitedLife);
+        Advance(seconds(1));
+        Frames(1);
+        EXPECT_FALSE(SV::isUnlimitedLife) << "the period ends when the bonus says";
+        EXPECT_FALSE(engine::Prefs::HasKey(k.key));
+        EXPECT_TRUE(warnings_.empty());
+        Close();
+    }
+}
+
+// A price and the lives it buys, and the free refill's mark and its lives, are one commit:
+// a disk that fills up between the two writes takes neither.
+TEST_F(LivesTest, APurchaseOrRefillThatCannotBeStoredTakesNothing) {
+    auto store = std::make_unique<testsupport::RefusingPrefStore>();
+    testsupport::RefusingPrefStore& disk = *store;
+    engine::Prefs::Install(std::move(store));
+    SV::iHealth(4);
+    SV::iTotalCoins(30000);
+    HPC& c = Open();
+    SV::mPopUpState = ePOPUP_STATE::HealthPurchase;
+    disk.Refuse({std::string(SV::str_HealthData)});
+    c.OnButtonClick("Buy5");
+    EXPECT_EQ(SV::iTotalCoins(), 30000) << "no coins went without the lives";
+    EXPECT_EQ(SV::iHealth(), 4);
+    c.OnButtonClick("FreeRefill");
+    EXPECT_FALSE(engine::Prefs::HasKey(HPC::str_FreeRefill)) << "the free refill is still to be had";
+    EXPECT_EQ(SV::iHealth(), 4);
+
+    disk.Refuse({});
+    c.OnButtonClick("Buy5");
+    EXPECT_EQ(SV::iTotalCoins(), 5000);
+    EXPECT_EQ(SV::iHealth(), 9);
+    c.OnButtonClick("FreeRefill");
+    EXPECT_EQ(SV::iHealth(), 10);
+    EXPECT_TRUE(engine::Prefs::HasKey(HPC::str_FreeRefill));
 }
 
 TEST_F(LivesTest, ALaterRefillIntervalComesWithProgress) {

@@ -7,6 +7,7 @@
 #include "audio/SoundsHandler.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/World.h"
+#include "state/StoredNumbers.h"
 #include "meta/AchievmentsHandler.h"
 #include "meta/HealthPurchaseController.h"
 #include "state/StaticVariables.h"

@@ -167,8 +167,7 @@ TEST_F(StarConditionsTest, AWakingTrackerReplacesTheOlderOneAndLoadsTheRecordsFi
 
 TEST(StarRecordsFile, EveryMissionHasThreeDifferentConditionsWithUsableTargets) {
     std::string error;
-    const auto records = StarRewardsManager::ReadRecords(
-        std::filesystem::path(HC_CONTENT_SOURCE_DIR) / "data/star_records.json", &error);
+    const auto records = StarRewardsManager::ReadRecords("data/star_records.json", &error);
     ASSERT_TRUE(records) << error;
     ASSERT_EQ(records->size(), 55u);
     for (size_t i = 0; i < records->size(); ++i) {
@@ -208,7 +207,12 @@ TEST(StarRecordsFile, AMalformedFileIsRefusedWithItsPath) {
         EXPECT_FALSE(StarRewardsManager::ParseRecords(text, "stars.json", &error));
         return error;
     };
-    EXPECT_EQ(refused("{"), "stars.json: /: not valid JSON");
+    EXPECT_EQ(refused("{"), "stars.json: not valid JSON: line 1, column 2: syntax error while parsing "
+                            "object key - unexpected end of input; expected string literal");
+    // Where the text breaks, never the text itself: a file may hold anything.
+    const std::string garbled = refused("{\"records\": [\x1b]2;pwned\x07");
+    EXPECT_EQ(garbled.find("pwned"), std::string::npos) << garbled;
+    EXPECT_EQ(garbled.find('\x1b'), std::string::npos) << garbled;
     EXPECT_EQ(refused(R"({"records": []})"), "stars.json: /records: expected 55 records, found 0");
     std::string records = R"({"records": [{"mission": 1, "Star1Condition": "Headshots"})";
     for (int m = 2; m <= 55; ++m) records += ",{\"mission\": " + std::to_string(m) + "}";

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "engine/prefs/Prefs.h"
@@ -160,6 +162,96 @@ TYPED_TEST(PrefStoreContract, AllListsEveryKeySortedByteWise) {
         {"Ärger", std::string("ä")},
     };
     EXPECT_EQ(store.All(), expected);
+}
+
+// Steps that belong together (a price and what it buys) commit as one: all of them are kept,
+// or, when the steps give up or any of them fails, none is, and the store reads as before.
+TYPED_TEST(PrefStoreContract, ATransactionKeepsAllOfItsWritesOrNone) {
+    PrefStore& store = *this->store_;
+    ASSERT_TRUE(store.SetInt("TotalCoins_VoskGame", 6000));
+
+    EXPECT_TRUE(store.Transact([&] {
+        return store.SetInt("TotalCoins_VoskGame", 500) && store.SetInt("Health_VoskGame", 10);
+    }));
+    EXPECT_EQ(store.GetInt("TotalCoins_VoskGame"), 500);
+    EXPECT_EQ(store.GetInt("Health_VoskGame"), 10);
+
+    // Given up half-way: the write made before is undone, the store reads as before.
+    EXPECT_FALSE(store.Transact([&] {
+        EXPECT_TRUE(store.SetInt("TotalCoins_VoskGame", 0));
+        EXPECT_TRUE(store.SetString("UnlockedGun_RPG_Vosk", "11"));
+        EXPECT_TRUE(store.DeleteKey("Health_VoskGame"));
+        EXPECT_EQ(store.GetInt("TotalCoins_VoskGame", -1), 0) << "the steps see their own writes";
+        return false;
+    }));
+    EXPECT_EQ(store.GetInt("TotalCoins_VoskGame"), 500);
+    EXPECT_EQ(store.GetInt("Health_VoskGame"), 10);
+    EXPECT_FALSE(store.HasKey("UnlockedGun_RPG_Vosk"));
+
+    // An inner transaction joins the outer one; its failure undoes the outer one too.
+    EXPECT_FALSE(store.Transact([&] {
+        EXPECT_TRUE(store.SetInt("Ach_Kill", 1));
+        EXPECT_FALSE(store.Transact([&] { return store.SetInt("Ach_Jeep", 1) && false; }));
+        return true;
+    }));
+    EXPECT_FALSE(store.HasKey("Ach_Kill"));
+    EXPECT_FALSE(store.HasKey("Ach_Jeep"));
+    EXPECT_TRUE(store.Transact([&] {
+        return store.SetInt("Ach_Kill", 2) && store.Transact([&] { return store.SetInt("Ach_Jeep", 2); });
+    }));
+    EXPECT_EQ(store.GetInt("Ach_Kill"), 2);
+    EXPECT_EQ(store.GetInt("Ach_Jeep"), 2);
+
+    // Outside a transaction every write is still its own commit.
+    EXPECT_TRUE(store.SetInt("Ach_Drone", 3));
+    EXPECT_EQ(store.GetInt("Ach_Drone"), 3);
+}
+
+// The write observer (the event log) hears of a transaction's writes once they are committed,
+// in the order made, and never of writes that were undone.
+TEST(ObservedTransactions, OnlyCommittedWritesAreReported) {
+    std::vector<std::string> reported;
+    Prefs::Install(MakeMemoryPrefStore());
+    Prefs::SetWriteObserver([&](std::string_view key, const std::optional<PrefValue>&) {
+        reported.emplace_back(key);
+    });
+    EXPECT_FALSE(Prefs::Transact([&] {
+        Prefs::SetInt("TotalCoins_VoskGame", 1);
+        EXPECT_TRUE(reported.empty()) << "nothing is reported before the commit";
+        return false;
+    }));
+    EXPECT_TRUE(reported.empty());
+    EXPECT_TRUE(Prefs::Transact([&] {
+        return Prefs::SetInt("FIRST_TIME_DATA", 1) && Prefs::SetInt("TotalCoins_VoskGame", 1000);
+    }));
+    EXPECT_EQ(reported, (std::vector<std::string>{"FIRST_TIME_DATA", "TotalCoins_VoskGame"}));
+    Prefs::SetWriteObserver(nullptr);
+    Prefs::Install(nullptr);
+}
+
+// Until it commits, another connection to the same file (the `prefs` command, a killed
+// game's next start) sees none of a transaction's writes.
+TEST(SqliteTransactions, AnotherConnectionSeesNothingUntilTheCommit) {
+    test::TempDir dir;
+    std::string error;
+    auto store = OpenSqlitePrefStore(dir.File("progress.db"), &error);
+    ASSERT_NE(store, nullptr) << error;
+    ASSERT_TRUE(store->SetInt("TotalCoins_VoskGame", 6000));
+    EXPECT_TRUE(store->Transact([&] {
+        EXPECT_TRUE(store->SetInt("TotalCoins_VoskGame", 500));
+        EXPECT_TRUE(store->SetInt("Health_VoskGame", 10));
+        auto other = OpenSqlitePrefStore(dir.File("progress.db"), &error);
+        EXPECT_NE(other, nullptr) << error;
+        if (other) {
+            EXPECT_EQ(other->GetInt("TotalCoins_VoskGame"), 6000);
+            EXPECT_FALSE(other->HasKey("Health_VoskGame"));
+        }
+        return true;
+    }));
+    auto after = OpenSqlitePrefStore(dir.File("progress.db"), &error);
+    ASSERT_NE(after, nullptr) << error;
+    EXPECT_EQ(after->GetInt("TotalCoins_VoskGame"), 500);
+    EXPECT_EQ(after->GetInt("Health_VoskGame"), 10);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ public:
     bool SetString(std::string_view, std::string_view) override { return false; }
     bool DeleteKey(std::string_view) override { return false; }
     bool DeleteAll() override { return false; }
+    bool Transact(const std::function<bool()>&) override { return false; }
     std::vector<std::pair<std::string, PrefValue>> All() override { return {}; }
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 
 #include "Probe.h"
 #include "RuntimeTest.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/EventLog.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/WallClock.h"
@@ -204,6 +206,96 @@ TEST_F(TimeAndChanceTest, EventsCarryGameTimeAndType) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], (nlohmann::json{{"t", 0.5}, {"type", "wave_started"}, {"wave", 2}}));
     EXPECT_EQ(events[1], (nlohmann::json{{"t", 0.5}, {"type", "quiet"}}));
+}
+
+// However it is driven, the clock stays within the years the stored dates are read back for:
+// a clock run fast for long (--clock-speed 1e7) or moved far stops at the edge, with one
+// warning, instead of overflowing or writing a date the game would then refuse.
+TEST_F(TimeAndChanceTest, TheWallClockNeverLeavesTheYearsItsDatesAreReadFor) {
+    std::vector<std::string> warnings;
+    Log::SetCapture([&](LogLevel l, std::string_view t) {
+        if (l == LogLevel::Warning) warnings.emplace_back(t);
+    });
+    const auto day = std::chrono::sys_days{std::chrono::year{2030} / 6 / 1};
+    Time::Reset();
+    WallClock::UseGameTimeClock(day, 1.0e7);
+    for (int i = 0; i < 60; ++i) {
+        Frames(25, 1.0f);  // 25 game seconds: eight device years
+        EXPECT_LE(WallClock::Now(), WallClock::Latest());
+        EXPECT_GE(WallClock::Now(), day);
+    }
+    EXPECT_EQ(WallClock::Now(), WallClock::Latest()) << "475 device years later: held at the edge";
+    Frames(1000, 1.0f);
+    EXPECT_EQ(WallClock::Now(), WallClock::Latest()) << "and no overflow however long it runs";
+
+    WallClock::SetFixed(day);
+    WallClock::Advance(std::chrono::hours(24 * 365 * 1000));
+    EXPECT_EQ(WallClock::Now(), WallClock::Latest());
+    WallClock::Advance(-std::chrono::hours(24 * 365 * 2000));
+    EXPECT_EQ(WallClock::Now(), WallClock::Earliest());
+    WallClock::SetFixed(std::chrono::sys_days{std::chrono::year{1700} / 1 / 1});
+    EXPECT_EQ(WallClock::Now(), WallClock::Earliest());
+    Log::SetCapture(nullptr);
+    EXPECT_LE(warnings.size(), 1u) << "warned once, not every frame";
+}
+
+// The event log never opens one of the files it is told to keep (the progress store and its
+// journals), by name, through a link or as a hard link, and never writes to it.
+TEST_F(TimeAndChanceTest, TheEventLogNeverOpensAFileItMustKeep) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("hc_events_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "data");
+    const std::string store = (dir / "data/progress.db").string();
+    std::ofstream(store) << "precious";
+    fs::create_symlink(store, dir / "link.jsonl");
+    fs::create_hard_link(store, dir / "hard.jsonl");
+    const std::vector<std::string> keep = {store, store + "-wal", store + "-journal"};
+    for (const fs::path& p : {fs::path(store), dir / "data" / ".." / "data" / "progress.db", dir / "link.jsonl",
+                              dir / "hard.jsonl", fs::path(store + "-journal")}) {
+        SCOPED_TRACE(p.string());
+        std::string error;
+        EXPECT_FALSE(EventLog::Open(p.string(), keep, &error));
+        EXPECT_FALSE(EventLog::IsOpen());
+        EXPECT_NE(error.find("must never write"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(fs::exists(store + "-journal")) << "a journal is not created by the refusal";
+    std::ifstream in(store);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "precious");
+
+    // Any other file opens, emptied first.
+    const std::string events = (dir / "events.jsonl").string();
+    std::ofstream(events) << "old run\n";
+    std::string error;
+    ASSERT_TRUE(EventLog::Open(events, keep, &error)) << error;
+    EventLog::Emit("hello");
+    EventLog::Close();
+    std::ifstream again(events);
+    std::string line;
+    std::getline(again, line);
+    EXPECT_EQ(line, R"({"t":0.0,"type":"hello"})");
+    fs::remove_all(dir);
+}
+
+// A write that fails (a full disk) closes the log, says so once and asks the run to end, so
+// no run ends "well" with its events lost.
+TEST_F(TimeAndChanceTest, AnEventLogThatCannotBeWrittenEndsTheRun) {
+    std::vector<std::string> errors;
+    Log::SetCapture([&](LogLevel l, std::string_view t) {
+        if (l == LogLevel::Error) errors.emplace_back(t);
+    });
+    Application::ResetQuit();
+    ASSERT_TRUE(EventLog::Open("/dev/full"));
+    EXPECT_FALSE(EventLog::Failed());
+    EventLog::Emit("first");
+    EventLog::Emit("second");
+    Log::SetCapture(nullptr);
+    EXPECT_TRUE(EventLog::Failed());
+    EXPECT_FALSE(EventLog::IsOpen());
+    EXPECT_TRUE(Application::IsQuitRequested());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/dev/full cannot be written"), std::string::npos) << errors[0];
+    Application::ResetQuit();
 }
 
 }  // namespace

@@ -139,6 +139,44 @@ TEST_F(SceneTest, TemplateChainsDeeperThanAnyRealOneAreRefused) {
     EXPECT_NE(r.FullText().find("templates nested more than 32 deep"), std::string::npos) << r.FullText();
 }
 
+// Twenty-two small templates, each placing two of the next, would make four million
+// objects. The load is refused with one problem once it would pass its object budget, at
+// once and in the background alike, and nothing of it runs.
+TEST_F(SceneTest, TemplatesThatFanOutAreRefusedOncePastTheObjectBudget) {
+    constexpr int kLevels = 22;
+    for (int i = 0; i < kLevels; ++i) {
+        const std::string next = "F" + std::to_string(i + 1);
+        WriteTemplate("F" + std::to_string(i), R"({"object": {"name": "N", "children": [{"template": ")" + next +
+                                                   R"("}, {"template": ")" + next + R"("}]}})");
+    }
+    WriteTemplate("F" + std::to_string(kLevels), R"({"object": {"name": "Leaf", "components": [{"type": "Target"}]}})");
+    WriteScene("Fan", R"({"objects": [{"name": "Keep"}, {"template": "F0"}]})");
+    WriteBuildList({"Start", "Fan"});
+    WriteScene("Start", R"({"objects": [{"name": "Logo"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene("Start").ok());
+    Frames(1);
+    TakeErrors();
+    Target::Awakened() = 0;
+
+    const engine::LoadResult now = SceneManager::LoadScene("Fan");
+    ASSERT_FALSE(now.ok());
+    ASSERT_EQ(now.errors().size(), 1u) << now.FullText();
+    EXPECT_NE(now.message().find("more than 100000 objects"), std::string::npos) << now.message();
+    EXPECT_NE(now.message().find("templates placed inside templates multiply"), std::string::npos);
+    EXPECT_EQ(TakeErrors().size(), 1u) << "one error line";
+
+    SceneManager::SetAsyncBudget({1000.0f, 5000, /*waitForFiles=*/true});
+    auto op = SceneManager::LoadSceneAsync("Fan");
+    for (int frame = 0; frame < 200 && !op->isDone(); ++frame) Frames(1);
+    EXPECT_EQ(op->state(), engine::SceneLoadOperation::State::Failed);
+    EXPECT_EQ(op->result().errors().size(), 1u) << op->result().FullText();
+    EXPECT_EQ(TakeErrors().size(), 1u);
+
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Start");
+    EXPECT_EQ(Target::Awakened(), 0) << "nothing of the refused scene woke";
+    EXPECT_FALSE(engine::Templates::FindLoaded("F1")) << "its templates never joined the library";
+}
+
 TEST_F(SceneTest, MissingSceneFileOfTheBuildListIsReported) {
     WriteBuildList({"Gone"});
     const engine::LoadResult r = SceneManager::LoadScene("Gone");

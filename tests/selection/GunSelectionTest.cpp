@@ -3,6 +3,7 @@
 // explanation pop-up and the page animations.
 #include <gtest/gtest.h>
 
+#include "RefusingPrefStore.h"
 #include "SelectionTestSupport.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Transform.h"
@@ -485,6 +486,20 @@ TEST_F(GunSelectionTest, ADamagedSelectionFallsBackToTheFirstGun) {
     EXPECT_EQ(SV::iSelectedAssaultGun(), 1);
     EXPECT_FALSE(warnings_.empty());
     warnings_.clear();
+}
+
+// A price and what it buys are one commit: a write that fails keeps the coins.
+TEST_F(GunSelectionTest, APurchaseThatCannotBeStoredKeepsTheCoins) {
+    engine::Prefs::Install(std::make_unique<testsupport::RefusingPrefStore>(testsupport::RefusingPrefStore::Keys{
+        std::string(SV::str_AssualtGunUnlocked), SV::MakeKey(SV::assault_Upgrade_Clip, 1)}));
+    SV::iTotalCoins(12000);
+    MakePage(Kind::Assault);
+    Click(*page_, "Clip");
+    EXPECT_EQ(SV::iTotalCoins(), 12000);
+    Click(*page_, "Gun2");
+    Click(*page_, "Buy");
+    EXPECT_EQ(SV::iTotalCoins(), 12000);
+    EXPECT_FALSE(SV::IsGunOwned(Kind::Assault, 2));
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(LevelSelectionTest, StarsAreDimmedThenLitByTheStoredCountAndALockedTileKe
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(stars[i]);
         const LevelDetails& d = Tile(i + 1);
-        const int lit = stars[i] <= 3 ? stars[i] : 0;
+        const int lit = std::min(stars[i], 3);  // a count past 3 reads as 3
         EXPECT_EQ(d.Star1->color, lit >= 1 ? kLit : kDimmed);
         EXPECT_EQ(d.Star2->color, lit >= 2 ? kLit : kDimmed);
         EXPECT_EQ(d.Star3->color, lit >= 3 ? kLit : kDimmed);
@@ -191,6 +191,8 @@ TEST_F(LevelSelectionTest, StarsAreDimmedThenLitByTheStoredCountAndALockedTileKe
     const LevelDetails& locked = Tile(9);
     for (auto* s : {locked.Star1.Get(), locked.Star2.Get(), locked.Star3.Get()})
         EXPECT_EQ(s->color, kLaidOut);
+    EXPECT_EQ(warnings_.size(), 1u) << "the damaged count is reported once";
+    warnings_.clear();
 }
 
 TEST_F(LevelSelectionTest, ATileIsSetUpAgainEachTimeItIsShown) {
@@ -237,6 +239,8 @@ TEST_F(LevelSelectionTest, TheStripScrollsToTheHighestOpenMissionAndNeverPastIts
         EXPECT_FLOAT_EQ(Find("Strip")->transform().localPosition().y, 5.0f);
         EXPECT_FLOAT_EQ(Find("Strip")->transform().localPosition().z, 2.0f);
     }
+    EXPECT_EQ(warnings_.size(), 1u) << "the damaged unlock is reported once";
+    warnings_.clear();
 }
 
 TEST_F(LevelSelectionTest, TheThemeNameFollowsTheStrip) {

@@ -18,6 +18,7 @@ void SelectionTest::SetUp() {
     engine::World::Get().Reset();
     engine::Time::Reset();
     engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    stored::ForgetWarnings();  // each test sees the warnings of its own damaged values
     StaticVariables::ResetToDefaults();
     engine::Log::SetCapture([this](engine::LogLevel level, std::string_view text) {
         if (level == engine::LogLevel::Warning) warnings_.emplace_back(text);

@@ -114,11 +114,11 @@ TEST_F(SoundsContentTest, EveryClipTheContentNamesIsThereAndDecodes) {
         if (!fs::is_regular_file(Content() / clip)) continue;
         float seconds = 0.0f;
         error.clear();
-        EXPECT_NE(sdl->LoadClip((Content() / clip).string(), seconds, error), 0u) << clip << ": " << error;
-        EXPECT_GT(seconds, 0.05f) << clip;
-        // The header reader the headless backend uses agrees on the length.
         std::ifstream in(Content() / clip, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(sdl->LoadClip(bytes, clip, seconds, error), 0u) << clip << ": " << error;
+        EXPECT_GT(seconds, 0.05f) << clip;
+        // The header reader the headless backend uses agrees on the length.
         std::string headerError;
         EXPECT_NEAR(engine::SoundFileLength(bytes, headerError), seconds, 0.01) << clip << headerError;
     }

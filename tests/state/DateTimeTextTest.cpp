@@ -9,6 +9,8 @@
 
 #include "GameFixture.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/WallClock.h"
 #include "state/DateTimeText.h"
 
 namespace {
@@ -63,6 +65,22 @@ private:
 };
 
 using DateTimeTextZoned = ZonedTest;
+
+// The device clock's earliest and latest instants, written in any zone, are read back: the
+// clock never gives a date the reader refuses. (Around 1900 some zones still kept local mean
+// time, an offset with seconds that the written "+05:53" rounds off.)
+TEST_F(DateTimeTextZoned, TheClocksEdgesAreReadBackInEveryZone) {
+    for (const char* zone : {kUtc, "Pacific/Kiritimati", "Etc/GMT+12", kNewYork, kKolkata}) {
+        SCOPED_TRACE(zone);
+        UseZone(zone);
+        for (const TimePoint edge : {engine::WallClock::Earliest(), engine::WallClock::Latest()}) {
+            const std::string text = DateTimeText::Format(edge);
+            const std::optional<TimePoint> back = DateTimeText::Parse(text);
+            ASSERT_TRUE(back) << text;
+            EXPECT_LT(std::chrono::abs(*back - edge), std::chrono::minutes(1)) << text;
+        }
+    }
+}
 
 TEST_F(DateTimeTextZoned, FormatsLocalWallClockWith24Hours) {
     const TimePoint t = Utc(2024, 3, 31, 14, 5, 9);

@@ -9,41 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include <climits>
+
 #include "GameFixture.h"
+#include "RefusingPrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "state/StaticVariables.h"
+#include "state/StoredNumbers.h"
 
 namespace {
 
 using SV = StaticVariables;
 using K = eLEVEL_GUN_STATE;
 
-// Wraps a memory store and refuses writes to the keys it is told to, like a full disk.
-class RefusingStore final : public engine::PrefStore {
-public:
-    explicit RefusingStore(std::set<std::string, std::less<>> refused)
-        : inner_(engine::MakeMemoryPrefStore()), refused_(std::move(refused)) {}
-
-    bool HasKey(std::string_view key) override { return inner_->HasKey(key); }
-    int GetInt(std::string_view key, int d) override { return inner_->GetInt(key, d); }
-    std::string GetString(std::string_view key, std::string_view d) override {
-        return inner_->GetString(key, d);
-    }
-    std::optional<engine::PrefValue> Get(std::string_view key) override { return inner_->Get(key); }
-    bool SetInt(std::string_view key, int v) override {
-        return !refused_.contains(key) && inner_->SetInt(key, v);
-    }
-    bool SetString(std::string_view key, std::string_view v) override {
-        return !refused_.contains(key) && inner_->SetString(key, v);
-    }
-    bool DeleteKey(std::string_view key) override { return inner_->DeleteKey(key); }
-    bool DeleteAll() override { return inner_->DeleteAll(); }
-    std::vector<std::pair<std::string, engine::PrefValue>> All() override { return inner_->All(); }
-
-private:
-    std::unique_ptr<engine::PrefStore> inner_;
-    std::set<std::string, std::less<>> refused_;
-};
+using RefusingStore = testsupport::RefusingPrefStore;
 
 class Progress : public hc_test::GameFixture {
 protected:
@@ -110,21 +89,24 @@ struct IntProperty {
     int (*get)();
     bool (*set)(int);
     int firstRun;
+    int low, high;  // two values the game writes, the lowest and the highest it can
 };
 
 const std::vector<IntProperty> kIntProperties = {
-    {"iHealth", SV::str_HealthData, &SV::iHealth, &SV::iHealth, 10},
-    {"iSelectedLevel", SV::str_LevelData, &SV::iSelectedLevel, &SV::iSelectedLevel, 1},
-    {"iUnlockedLevel", SV::str_UnlockedLevelData, &SV::iUnlockedLevel, &SV::iUnlockedLevel, 1},
-    {"iTotalCoins", SV::str_TotalCoinsData, &SV::iTotalCoins, &SV::iTotalCoins, 0},
+    {"iHealth", SV::str_HealthData, &SV::iHealth, &SV::iHealth, 10, 0, INT_MAX},
+    {"iSelectedLevel", SV::str_LevelData, &SV::iSelectedLevel, &SV::iSelectedLevel, 1, 1, 55},
+    {"iUnlockedLevel", SV::str_UnlockedLevelData, &SV::iUnlockedLevel, &SV::iUnlockedLevel, 1, 1,
+     55},
+    {"iTotalCoins", SV::str_TotalCoinsData, &SV::iTotalCoins, &SV::iTotalCoins, 0, 0, INT_MAX},
     {"iSelectedAssaultGun", SV::str_AssualtGunSelected, &SV::iSelectedAssaultGun,
-     &SV::iSelectedAssaultGun, 1},
+     &SV::iSelectedAssaultGun, 1, 1, 5},
     {"iSelectedSniperGun", SV::str_SniperGunSelected, &SV::iSelectedSniperGun,
-     &SV::iSelectedSniperGun, 1},
-    {"iSelectedRPGGun", SV::str_RPGGunSelected, &SV::iSelectedRPGGun, &SV::iSelectedRPGGun, 1},
+     &SV::iSelectedSniperGun, 1, 1, 3},
+    {"iSelectedRPGGun", SV::str_RPGGunSelected, &SV::iSelectedRPGGun, &SV::iSelectedRPGGun, 1, 1,
+     2},
     {"iCompletedAchievements", SV::str_CompletedAchievements, &SV::iCompletedAchievements,
-     &SV::iCompletedAchievements, 0},
-    {"iSoundStatus", SV::str_SoundStatus, &SV::iSoundStatus, &SV::iSoundStatus, 1},
+     &SV::iCompletedAchievements, 0, 0, 25},
+    {"iSoundStatus", SV::str_SoundStatus, &SV::iSoundStatus, &SV::iSoundStatus, 1, 0, 1},
 };
 
 struct StringProperty {
@@ -176,19 +158,18 @@ TEST_F(Progress, FirstRunReadsTheDefaultsAndWritesNothing) {
 // Nothing is cached: a set lands under its key at once, and a value another screen wrote
 // straight to the store is what the next get returns.
 TEST_F(Progress, PropertiesReadAndWriteTheirOwnKeyOnEveryAccess) {
-    int sample = 40;
     for (const IntProperty& p : kIntProperties) {
         SCOPED_TRACE(p.name);
         writes_.clear();
-        EXPECT_TRUE(p.set(++sample));
+        EXPECT_TRUE(p.set(p.high));
         EXPECT_EQ(writes_, std::vector<std::string>{std::string(p.key)});
-        EXPECT_EQ(engine::Prefs::GetInt(p.key, -1), sample);
-        engine::Prefs::SetInt(p.key, sample + 1000);
-        EXPECT_EQ(p.get(), sample + 1000);
-        // Zero is a value like any other, not "absent".
-        p.set(0);
-        EXPECT_EQ(p.get(), 0);
+        EXPECT_EQ(engine::Prefs::GetInt(p.key, -1), p.high);
+        engine::Prefs::SetInt(p.key, p.low);
+        EXPECT_EQ(p.get(), p.low);
     }
+    // Zero is a value like any other, not "absent".
+    SV::iHealth(0);
+    EXPECT_EQ(SV::iHealth(), 0);
     for (const StringProperty& p : kStringProperties) {
         SCOPED_TRACE(p.name);
         writes_.clear();
@@ -200,11 +181,112 @@ TEST_F(Progress, PropertiesReadAndWriteTheirOwnKeyOnEveryAccess) {
     }
 }
 
-TEST_F(Progress, LivesAboveTenAndOddSoundValuesAreKeptAsTheyAre) {
+TEST_F(Progress, LivesAboveTenAreKeptAndAnOddSoundValueReadsAsOff) {
     SV::iHealth(14);
     EXPECT_EQ(SV::iHealth(), 14);
     SV::iSoundStatus(7);
-    EXPECT_EQ(SV::iSoundStatus(), 7);
+    EXPECT_EQ(SV::iSoundStatus(), 0);
+    EXPECT_EQ(Stored(std::string(SV::str_SoundStatus)), 7) << "the store is left as it is";
+    logged_.clear();
+}
+
+// ---- Damaged stores ---------------------------------------------------------------------------
+
+// Every numeric reader of the progress goes through one clamping reader: a value the game
+// never writes reads as the nearest one it does (a selected gun as gun 1, which is always
+// owned), and each damaged key is reported once however often it is read.
+TEST_F(Progress, DamagedNumbersReadAsTheNearestValueTheGameWritesAndAreReportedOnce) {
+    struct Case {
+        const char* what;
+        std::string key;
+        int stored;
+        int (*read)();
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"lives", std::string(SV::str_HealthData), INT_MIN, &SV::iHealth, 0},
+        {"lives", std::string(SV::str_HealthData), -3, &SV::iHealth, 0},
+        {"coins", std::string(SV::str_TotalCoinsData), INT_MIN, &SV::iTotalCoins, 0},
+        {"selected mission", std::string(SV::str_LevelData), 0, &SV::iSelectedLevel, 1},
+        {"selected mission", std::string(SV::str_LevelData), 9999, &SV::iSelectedLevel, 55},
+        {"open mission", std::string(SV::str_UnlockedLevelData), 0, &SV::iUnlockedLevel, 1},
+        {"open mission", std::string(SV::str_UnlockedLevelData), -1, &SV::iUnlockedLevel, 1},
+        {"open mission", std::string(SV::str_UnlockedLevelData), INT_MAX, &SV::iUnlockedLevel, 55},
+        {"assault gun", std::string(SV::str_AssualtGunSelected), 9, &SV::iSelectedAssaultGun, 1},
+        {"sniper gun", std::string(SV::str_SniperGunSelected), -2, &SV::iSelectedSniperGun, 1},
+        {"launcher", std::string(SV::str_RPGGunSelected), 3, &SV::iSelectedRPGGun, 1},
+        {"achievements", std::string(SV::str_CompletedAchievements), INT_MAX,
+         &SV::iCompletedAchievements, 25},
+        {"achievements", std::string(SV::str_CompletedAchievements), -1,
+         &SV::iCompletedAchievements, 0},
+        {"sound", std::string(SV::str_SoundStatus), -1, &SV::iSoundStatus, 0},
+        {"stars of a mission", SV::MakeKey(SV::str_LevelStarsData, 4), 7,
+         [] { return SV::GetLevelStars(4); }, 3},
+        {"stars of a mission", SV::MakeKey(SV::str_LevelStarsData, 4), INT_MIN,
+         [] { return SV::GetLevelStars(4); }, 0},
+        {"star total", std::string(SV::str_TotalStarsData), INT_MAX, &SV::GetTotalStars, 165},
+        {"star total", std::string(SV::str_TotalStarsData), INT_MIN, &SV::GetTotalStars, 0},
+        {"upgrade level", SV::MakeKey(SV::assault_Upgrade_Reloadtime, 2), 1000000,
+         [] { return SV::GetUpgradeLevel(SV::assault_Upgrade_Reloadtime, 2); }, 3},
+        {"upgrade level", SV::MakeKey(SV::sniper_Upgrade_Clip, 1), -8,
+         [] { return SV::GetUpgradeLevel(SV::sniper_Upgrade_Clip, 1); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " stored as " + std::to_string(c.stored));
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        stored::ForgetWarnings();
+        logged_.clear();
+        engine::Prefs::SetInt(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.expected);
+        EXPECT_EQ(c.read(), c.expected);
+        ASSERT_EQ(logged_.size(), 1u) << "one warning per damaged key, not one per read";
+        EXPECT_NE(logged_[0].find("\"" + c.key + "\" holds " + std::to_string(c.stored)), std::string::npos)
+            << logged_[0];
+        EXPECT_EQ(Stored(c.key), c.stored) << "reading never rewrites the store";
+    }
+    // Values the game does write are read as they are, without a word.
+    engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    logged_.clear();
+    SV::iHealth(INT_MAX);
+    SV::iUnlockedLevel(55);
+    EXPECT_EQ(SV::iHealth(), INT_MAX);
+    EXPECT_EQ(SV::iUnlockedLevel(), 55);
+    EXPECT_TRUE(logged_.empty());
+}
+
+// Where the game adds to a stored number, the sum stops at the top of its range instead of
+// wrapping round to a large negative number.
+TEST_F(Progress, PaymentsAndCountsSaturateInsteadOfWrapping) {
+    struct Case {
+        const char* what;
+        int before, amount, after;
+        bool (*set)(int);
+        bool (*pay)(int);
+        int (*read)();
+    };
+    const std::vector<Case> cases = {
+        {"coins", INT_MAX - 10, 1000, INT_MAX, &SV::iTotalCoins, &SV::AddCoins, &SV::iTotalCoins},
+        {"coins", 500, 1000, 1500, &SV::iTotalCoins, &SV::AddCoins, &SV::iTotalCoins},
+        {"coins taken", 300, -1000, 0, &SV::iTotalCoins, &SV::AddCoins, &SV::iTotalCoins},
+        {"lives", INT_MAX, 5, INT_MAX, &SV::iHealth, &SV::AddLives, &SV::iHealth},
+        {"lives", 9, 5, 14, &SV::iHealth, &SV::AddLives, &SV::iHealth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.before) + " + " + std::to_string(c.amount));
+        ASSERT_TRUE(c.set(c.before));
+        EXPECT_TRUE(c.pay(c.amount));
+        EXPECT_EQ(c.read(), c.after);
+    }
+    EXPECT_EQ(stored::Add(INT_MAX, INT_MAX), INT_MAX);
+    EXPECT_EQ(stored::Add(INT_MIN, -1, StoredRange{}), INT_MIN);
+    EXPECT_EQ(stored::Add(24, 5, SV::r_Achievements), 25);
+
+    // An achievement reached on a damaged count of INT_MAX leaves the count at 25.
+    engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    engine::Prefs::SetInt(SV::str_CompletedAchievements, INT_MAX);
+    ASSERT_TRUE(SV::ReachAchievement(1));
+    EXPECT_EQ(Stored(std::string(SV::str_CompletedAchievements)), 25);
+    logged_.clear();
 }
 
 TEST_F(Progress, SetReportsAWriteTheStoreRefused) {

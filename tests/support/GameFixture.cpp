@@ -15,6 +15,7 @@
 #include "menu/DailyBonusScript.h"
 #include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
+#include "state/StoredNumbers.h"
 
 namespace hc_test {
 
@@ -37,6 +38,7 @@ void GameFixture::ResetGameGlobals() {
     engine::Platform::Shutdown();
     engine::Prefs::SetWriteObserver(nullptr);
     engine::Prefs::Install(engine::MakeMemoryPrefStore());
+    stored::ForgetWarnings();
     StaticVariables::ResetToDefaults();
     DailyBonusScript::isDailyBonusAvaliable = false;
     mission_events::Reset();

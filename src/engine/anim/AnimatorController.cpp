@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/scene/ContentFile.h"
+
 namespace engine {
 
 const char* AnimatorParameterTypeName(AnimatorParameterType t) {
@@ -541,10 +543,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromText(
     std::string_view text, const std::string& source, std::vector<std::string>& errors) {
     errors.clear();
     Json j;
-    try {
-        j = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        errors.push_back(fmt::format("{}: not valid JSON (byte {}): {}", source, e.byte, e.what()));
+    std::string why;
+    // Strict, and the message says where without quoting the file: it may hold anything.
+    if (!ParseContentJson(text, j, &why)) {
+        errors.push_back(fmt::format("{}: not valid JSON: {}", source, why));
         return nullptr;
     }
     return FromJson(j, source, errors);

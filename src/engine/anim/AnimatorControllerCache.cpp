@@ -1,13 +1,13 @@
 // Reading controller files once per path; a broken file is reported once, not once per animator.
-// Relative paths resolve against the content folder so scenes can name "animators/x.json".
+// Paths are relative to the content folder ("animators/x.json"), like every content path.
 #include "engine/anim/AnimatorControllerCache.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/ContentFile.h"
 
 namespace engine {
 
@@ -24,13 +24,6 @@ std::string& AnimatorControllerCache::ContentRoot() {
 
 void AnimatorControllerCache::SetContentRoot(std::string dir) {
     ContentRoot() = std::move(dir);
-}
-
-std::string AnimatorControllerCache::Resolve(const std::string& path) {
-    namespace fs = std::filesystem;
-    if (path.empty() || fs::path(path).is_absolute()) return path;
-    if (!ContentRoot().empty()) return (fs::path(ContentRoot()) / path).string();
-    return (ContentDir() / path).string();
 }
 
 std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(const std::string& path) {
@@ -52,16 +45,17 @@ std::shared_ptr<const AnimatorController> AnimatorControllerCache::Load(
         return it->second.controller;
     }
     Entry entry;
-    const std::string file = Resolve(path);
-    std::ifstream in(file, std::ios::binary);
+    // Through the content reader: a path outside the content folder, a FIFO or a link to a
+    // device is refused with one message instead of hanging or filling memory.
+    const std::filesystem::path root =
+        ContentRoot().empty() ? ContentDir() : std::filesystem::path(ContentRoot());
+    std::string why;
     if (path.empty()) {
         entry.errors.push_back("animator controller: no file named");
-    } else if (!in) {
-        entry.errors.push_back(path + ": cannot open animator controller (" + file + ")");
+    } else if (std::optional<std::string> text = ReadContentFile(root, path, kMaxTableFileBytes, &why)) {
+        entry.controller = AnimatorController::FromText(*text, path, entry.errors);
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        entry.controller = AnimatorController::FromText(text.str(), path, entry.errors);
+        entry.errors.push_back("animator controller " + path + " cannot be read: " + why);
     }
     for (const std::string& e : entry.errors) LogError("{}", e);
     errors = entry.errors;

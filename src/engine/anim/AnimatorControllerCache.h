@@ -1,5 +1,5 @@
 // Controller files by path, each read once and shared by every animator that names it.
-// Paths are relative to the content folder unless absolute.
+// Paths are relative to the content folder; an absolute path or one with ".." is refused.
 #pragma once
 
 #include <memory>
@@ -26,7 +26,6 @@ public:
     // Overrides the folder relative paths are read from (tests). Unset: the game's content
     // folder (engine/scene ContentDir); the cache empties itself when that one changes.
     static void SetContentRoot(std::string dir);
-    static std::string Resolve(const std::string& path);
 
 private:
     struct Entry {

@@ -26,9 +26,11 @@ class AudioBackend {
 public:
     virtual ~AudioBackend();
     virtual const char* name() const = 0;
-    // Reads a clip file (an absolute path). Returns a handle > 0 and the clip's length in
-    // seconds, or 0 with `error` saying why (missing, not a sound, corrupt).
-    virtual uint32_t LoadClip(const std::string& file, float& seconds, std::string& error) = 0;
+    // Decodes a clip from the bytes of its file (read by the content reader; `name` is the
+    // clip's path, for messages). Returns a handle > 0 and the clip's length in seconds, or 0
+    // with `error` saying why (not a sound, corrupt).
+    virtual uint32_t LoadClip(const std::string& bytes, const std::string& name, float& seconds,
+                              std::string& error) = 0;
     // Starts a voice; 0 when nothing sounds (no clip, or no channel to spare).
     virtual VoiceId Play(const VoiceRequest& request) = 0;
     // The final volume of a voice, master volume included [Limit: 0..1].

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/ContentFile.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ std::unordered_map<std::string, AudioClipPtr>& Clips() {
     static std::unordered_map<std::string, AudioClipPtr> clips;
     return clips;
 }
-std::string& Root() {
+std::string& RootOverride() {
     static std::string root;
     return root;
 }
@@ -46,24 +47,16 @@ size_t AudioClip::CacheSize() {
 }
 
 void AudioClip::SetContentRoot(std::string dir) {
-    Root() = std::move(dir);
+    RootOverride() = std::move(dir);
 }
 
-std::string AudioClip::Resolve(const std::string& path) {
-    namespace fs = std::filesystem;
-    if (path.empty() || fs::path(path).is_absolute()) return path;
-    if (!Root().empty()) return (fs::path(Root()) / path).string();
-    return (ContentDir() / path).string();
+std::filesystem::path AudioClip::Root() {
+    if (!RootOverride().empty()) return RootOverride();
+    return ContentDir();
 }
 
 std::string AudioClipPathProblem(const std::string& path) {
-    namespace fs = std::filesystem;
-    const fs::path p(path);
-    if (p.is_absolute())
-        return "'" + path + "' is absolute; name clips relative to the content folder";
-    for (const auto& part : p)
-        if (part == "..") return "'" + path + "' leaves the content folder";
-    return {};
+    return ContentPathProblem(path);
 }
 
 bool FieldTraits<AudioClipPtr>::Load(AudioClipPtr& v, const Json& j, LoadContext& c,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     // Overrides the folder relative paths are read from (tests). Unset: the game's content
     // folder (engine/scene ContentDir); the cache empties itself when that one changes.
     static void SetContentRoot(std::string dir);
-    static std::string Resolve(const std::string& path);
+    // The folder clip paths are read from: the override, else the content folder.
+    static std::filesystem::path Root();
 
     const std::string& path() const { return path_; }
     // The file name without folder and extension ("button").

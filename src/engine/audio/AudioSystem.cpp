@@ -11,6 +11,7 @@
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/ContentFile.h"
 
 namespace engine {
 
@@ -65,9 +66,10 @@ bool AudioSystem::Prepare(AudioClip& clip) {
     std::string error;
     if (const std::string problem = AudioClipPathProblem(clip.path()); !problem.empty()) {
         error = problem;
-    } else {
+    } else if (std::optional<std::string> bytes =
+                   ReadContentFile(AudioClip::Root(), clip.path(), kMaxClipFileBytes, &error)) {
         float seconds = 0.0f;
-        clip.handle_ = backend_->LoadClip(AudioClip::Resolve(clip.path()), seconds, error);
+        clip.handle_ = backend_->LoadClip(*bytes, clip.path(), seconds, error);
         if (clip.handle_ != 0) clip.length_ = seconds;
     }
     if (clip.handle_ == 0) {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -84,14 +82,8 @@ double SoundFileLength(const std::string& bytes, std::string& error) {
     return -1.0;
 }
 
-uint32_t HeadlessAudioBackend::LoadClip(const std::string& file, float& seconds,
-                                        std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file;
-        return 0;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+uint32_t HeadlessAudioBackend::LoadClip(const std::string& bytes, const std::string& /*name*/,
+                                        float& seconds, std::string& error) {
     const double length = SoundFileLength(bytes, error);
     if (length < 0.0) return 0;
     seconds = static_cast<float>(length);

@@ -27,7 +27,8 @@ class HeadlessAudioBackend : public AudioBackend {
 public:
     const char* name() const override { return "headless"; }
     // Checks the file like a decoder would (WAV and Ogg Vorbis headers) and takes its length.
-    uint32_t LoadClip(const std::string& file, float& seconds, std::string& error) override;
+    uint32_t LoadClip(const std::string& bytes, const std::string& name, float& seconds,
+                      std::string& error) override;
     VoiceId Play(const VoiceRequest& request) override;
     void SetVoiceVolume(VoiceId voice, float finalVolume) override;
     void StopVoice(VoiceId voice) override;

@@ -2,6 +2,8 @@
 // so a stale id can never stop or re-volume the sound that later took its channel.
 #include "engine/audio/SdlAudioBackend.h"
 
+#include <cstdint>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -67,8 +69,16 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-uint32_t SdlAudioBackend::LoadClip(const std::string& file, float& seconds, std::string& error) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+uint32_t SdlAudioBackend::LoadClip(const std::string& bytes, const std::string& /*name*/,
+                                   float& seconds, std::string& error) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        error = "clip too large";
+        return 0;
+    }
+    // The mixer decodes from memory: it never opens a file itself, so every clip comes in
+    // through the content reader's checks. The chunk keeps its own decoded samples.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
     if (!chunk) {
         error = Mix_GetError();
         return 0;

@@ -26,7 +26,8 @@ public:
     const std::string& driver() const { return driver_; }
 
     // WAV, Ogg Vorbis and whatever else this SDL2_mixer decodes.
-    uint32_t LoadClip(const std::string& file, float& seconds, std::string& error) override;
+    uint32_t LoadClip(const std::string& bytes, const std::string& name, float& seconds,
+                      std::string& error) override;
     // Pitch is not applied: SDL2_mixer plays chunks at their own rate.
     VoiceId Play(const VoiceRequest& request) override;
     void SetVoiceVolume(VoiceId voice, float finalVolume) override;

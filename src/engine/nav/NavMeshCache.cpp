@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string_view>
 #include <utility>
 #include <system_error>
@@ -20,6 +21,7 @@
 #include "engine/nav/HashStream.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/ContentFile.h"
 
 namespace engine {
 
@@ -152,14 +154,23 @@ std::vector<fs::path> NavMeshCache::Candidates(const NavMeshCacheLocation& where
     return out;
 }
 
+namespace {
+// A cache of the biggest scene is well under a megabyte; anything this large is not ours.
+constexpr std::uintmax_t kMaxCacheFileBytes = 64u * 1024u * 1024u;
+}  // namespace
+
 std::unique_ptr<NavMesh> NavMeshCache::Read(const fs::path& file, uint64_t key,
                                             std::string& error) {
     error.clear();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
+    // Through the content reader's checks: a FIFO or a device left under a cache file's name
+    // is refused instead of hanging the load or filling memory.
+    std::string unreadable;
+    const std::optional<std::string> bytes = ReadCheckedFile(file, kMaxCacheFileBytes, &unreadable);
+    if (!bytes) {
+        error = "cannot be read (" + unreadable + ")";
         return nullptr;
     }
+    std::istringstream in(*bytes);
     FileHeader h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) {
         error = "is cut short (no header)";

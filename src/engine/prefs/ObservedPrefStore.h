@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/prefs/Prefs.h"
 
@@ -32,14 +35,27 @@ public:
     bool DeleteKey(std::string_view key) override;
     // Reports each removed key on its own.
     bool DeleteAll() override;
+    // The writes inside are reported once they have been committed, in the order made;
+    // writes that were undone are never reported.
+    bool Transact(const std::function<bool()>& steps) override;
 
     std::vector<std::pair<std::string, PrefValue>> All() override { return inner_->All(); }
 
 private:
-    void Notify(std::string_view key, const std::optional<PrefValue>& value) const;
+    struct Pending {
+        std::string key;
+        std::optional<PrefValue> value;
+    };
+    void Notify(std::string_view key, const std::optional<PrefValue>& value);
 
     std::unique_ptr<PrefStore> inner_;
     const PrefWriteObserver& observer_;
+    // The thread inside a transaction holds back its reports; another thread's writes wait
+    // for the store and are reported as they commit.
+    std::mutex pendingMutex_;
+    std::thread::id transactingThread_;
+    int depth_ = 0;
+    std::vector<Pending> pending_;
 };
 
 }  // namespace engine

@@ -74,6 +74,9 @@ bool SetString(std::string_view k, std::string_view v) {
 bool DeleteKey(std::string_view k) {
     return Store().DeleteKey(k);
 }
+bool Transact(const std::function<bool()>& steps) {
+    return Store().Transact(steps);
+}
 
 }  // namespace Prefs
 

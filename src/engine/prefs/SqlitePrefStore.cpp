@@ -4,14 +4,20 @@
 
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -113,13 +119,46 @@ int Exec(sqlite3* db, const char* sql) {
 // and the companions of a damaged file are meant to be kept as found.
 bool HasSqliteHeader(const std::string& path, bool* empty) {
     static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return true;  // let SQLite report why it cannot be read
+    // Never blocks: the path was checked to be a regular file, and O_NONBLOCK keeps a FIFO
+    // swapped in since from hanging the start-up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;  // let SQLite report why it cannot be read
     char header[sizeof kMagic] = {};
-    const size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
+    size_t got = 0;
+    while (got < sizeof header) {
+        const ssize_t n = ::read(fd, header + got, sizeof header - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
     *empty = got == 0;
     return got == sizeof header && std::memcmp(header, kMagic, sizeof kMagic) == 0;
+}
+
+// What a file that is not a plain file is, for the one line that refuses it.
+const char* FileKind(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// The store and its companions must be plain files in the data folder: SQLite would block
+// on a FIFO, write through a link to wherever it points (a link to /dev/null makes it
+// create /dev/null-journal) and read a device without end. Such a file is refused, not
+// moved aside: it is not a damaged store, and it may not be ours to move.
+bool CheckPlainFiles(const std::string& path, std::string* why) {
+    for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0) continue;  // absent: SQLite makes it here
+        if (S_ISREG(st.st_mode)) continue;
+        *why = file + " is " + FileKind(st.st_mode) + ", not a regular file; remove it or give "
+               "another --data-dir";
+        return false;
+    }
+    return true;
 }
 
 // The reason goes into one log line, and SQLite's messages may span several.
@@ -245,6 +284,8 @@ bool MoveAside(const std::string& path, std::string* movedTo, std::string* error
 
 DbHandle OpenConnection(const std::string& path, int flags, std::string* error) {
     sqlite3* raw = nullptr;
+    // Not SQLITE_OPEN_NOFOLLOW: it refuses a link anywhere in the path, and a data folder
+    // reached through a linked home is normal. The file itself was checked to be no link.
     const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
@@ -367,6 +408,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::string& path, 
         if (ec) return fail("cannot create the folder " + parent.string() + ": " + ec.message());
     }
 
+    if (!CheckPlainFiles(path, &reason)) return fail(reason);
+
     DbHandle db;
     auto statements = std::make_unique<Statements>();
     bool ready = false;  // a valid store with its statements prepared
@@ -474,15 +517,59 @@ std::optional<PrefValue> SqlitePrefStore::ReadLocked(std::string_view key,
     return value;
 }
 
+void SqlitePrefStore::WriteFailed(std::string_view action, std::string_view key) {
+    ReportError(action, key);
+    if (depth_ > 0) transactionFailed_ = true;
+}
+
 bool SqlitePrefStore::StepWrite(sqlite3_stmt* statement, std::string_view key,
                                 std::string_view action) {
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
-        ReportError(action, key);
+        WriteFailed(action, key);
         return false;
     }
     ClearError();
     return true;
+}
+
+bool SqlitePrefStore::Transact(const std::function<bool()>& steps) {
+    std::lock_guard lock(mutex_);
+    if (depth_ > 0) {
+        ++depth_;
+        const bool ok = steps();
+        --depth_;
+        if (!ok) transactionFailed_ = true;
+        return ok && !transactionFailed_;
+    }
+    if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        LogOnce(fmt::format("Preference store {}: cannot start a transaction: {}", path_, sqlite3_errmsg(db_)));
+        return false;
+    }
+    depth_ = 1;
+    transactionFailed_ = false;
+    const auto rollBack = [this] {
+        // A failed write may already have ended the transaction (SQLITE_FULL does).
+        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    };
+    bool ok = false;
+    try {
+        ok = steps();
+    } catch (...) {
+        depth_ = 0;
+        rollBack();
+        throw;
+    }
+    depth_ = 0;
+    if (ok && !transactionFailed_) {
+        if (Exec(db_, "COMMIT") == SQLITE_OK) {
+            ClearError();
+            return true;
+        }
+        LogOnce(fmt::format("Preference store {}: cannot commit a transaction: {}", path_, sqlite3_errmsg(db_)));
+    }
+    rollBack();
+    return false;
 }
 
 bool SqlitePrefStore::HasKey(std::string_view key) {
@@ -524,7 +611,7 @@ bool SqlitePrefStore::SetInt(std::string_view key, int value) {
     ResetOnExit reset{statement};
     if (BindText(statement, 1, key) != SQLITE_OK ||
         sqlite3_bind_int(statement, 2, value) != SQLITE_OK) {
-        ReportError("save", key);
+        WriteFailed("save", key);
         return false;
     }
     return StepWrite(statement, key, "save");
@@ -535,7 +622,7 @@ bool SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
     sqlite3_stmt* statement = statements_->setString.get();
     ResetOnExit reset{statement};
     if (BindText(statement, 1, key) != SQLITE_OK || BindText(statement, 2, value) != SQLITE_OK) {
-        ReportError("save", key);
+        WriteFailed("save", key);
         return false;
     }
     return StepWrite(statement, key, "save");
@@ -546,7 +633,7 @@ bool SqlitePrefStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* statement = statements_->deleteKey.get();
     ResetOnExit reset{statement};
     if (BindText(statement, 1, key) != SQLITE_OK) {
-        ReportError("delete", key);
+        WriteFailed("delete", key);
         return false;
     }
     return StepWrite(statement, key, "delete");
@@ -581,6 +668,67 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefStore::All() {
 
 std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& path, std::string* error) {
     return SqlitePrefStore::Open(path, error);
+}
+
+namespace {
+constexpr const char* kLockSuffix = ".lock";
+}  // namespace
+
+std::vector<std::string> PrefStoreFiles(const std::string& path) {
+    std::vector<std::string> files{path};
+    for (const char* suffix : kCompanions) files.push_back(path + suffix);
+    files.push_back(path + kLockSuffix);
+    return files;
+}
+
+// A lock file beside the store rather than SQLite's own locking: SQLite locks for one
+// transaction at a time, and its exclusive mode would shut out the `prefs` command too.
+// flock() goes with the open file, so a game that is killed never leaves a stale lock.
+std::unique_ptr<PrefStoreLock> PrefStoreLock::Acquire(const std::string& storePath,
+                                                      std::string* error) {
+    const std::string file = storePath + kLockSuffix;
+    const auto fail = [&](std::string why) -> std::unique_ptr<PrefStoreLock> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (const fs::path parent = fs::path(storePath).parent_path(); !parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) return fail("cannot create the folder " + parent.string() + ": " + ec.message());
+    }
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail("cannot make the lock file " + file + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(file + " is not a regular file; remove it");
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        // The holder wrote its process id; it only makes the message more useful.
+        char text[32] = {};
+        const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+        ::close(fd);
+        if (why != EWOULDBLOCK)
+            return fail("cannot lock " + file + ": " + std::strerror(why));
+        std::string holder = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        const bool isNumber = !holder.empty() && holder.size() < 12 &&
+                              holder.find_first_not_of("0123456789") == std::string::npos;
+        return fail("another game is running on this store" +
+                    (isNumber ? " (process " + holder + ")" : std::string()) +
+                    "; close it first (`hardcover prefs` works beside it)");
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    return std::unique_ptr<PrefStoreLock>(new PrefStoreLock(fd));
+}
+
+PrefStoreLock::~PrefStoreLock() {
+    ::close(fd_);
 }
 
 }  // namespace engine

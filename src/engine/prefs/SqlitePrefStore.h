@@ -1,5 +1,6 @@
 // The preference store on disk: one SQLite table in WAL mode, every write its
-// own commit, every read a query. Opening moves a damaged file aside.
+// own commit (or one commit for a Transact), every read a query. Opening moves a
+// damaged file aside.
 #pragma once
 
 #include <memory>
@@ -39,6 +40,9 @@ public:
     bool SetString(std::string_view key, std::string_view value) override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
+    // BEGIN IMMEDIATE ... COMMIT: the write lock is taken up front, so a commit never
+    // fails halfway for another writer (the `prefs` command waits up to 2 s for it).
+    bool Transact(const std::function<bool()>& steps) override;
 
     std::vector<std::pair<std::string, PrefValue>> All() override;
 
@@ -51,6 +55,8 @@ private:
 
     std::optional<PrefValue> ReadLocked(std::string_view key, std::string_view action);
     bool StepWrite(sqlite3_stmt* statement, std::string_view key, std::string_view action);
+    // A write that failed: inside a transaction, nothing of it may be committed.
+    void WriteFailed(std::string_view action, std::string_view key);
     // Logs the connection's last error; `action` names what failed ("save").
     void ReportError(std::string_view action, std::string_view key);
     void LogOnce(std::string message);
@@ -58,7 +64,11 @@ private:
         if (!lastError_.empty()) lastError_.clear();
     }
 
-    std::mutex mutex_;  // the prepared statements are shared by every caller
+    // The prepared statements are shared by every caller; held across a transaction, so
+    // another thread's write never lands inside one (recursive: the steps write too).
+    std::recursive_mutex mutex_;
+    int depth_ = 0;             // transactions open, the outer one included
+    bool transactionFailed_ = false;
     sqlite3* db_;
     std::string path_;
     std::unique_ptr<Statements> statements_;

@@ -3,6 +3,7 @@
 #include "engine/render/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <unordered_set>
@@ -49,6 +50,31 @@ RenderStatus Image::LoadFile(const std::string& path, Image& out) {
     unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!pixels)
         return RenderStatus::Error("picture '" + path + "' could not be decoded (" +
+                                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+                                   ")");
+    out.Resize(w, h);
+    std::memcpy(out.data_.data(), pixels, out.data_.size());
+    stbi_image_free(pixels);
+    return RenderStatus::Ok();
+}
+
+RenderStatus Image::Decode(std::string_view bytes, const std::string& name, Image& out) {
+    out = Image{};
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return RenderStatus::Error("picture '" + name + "' is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(data, size, &w, &h, &n))
+        return RenderStatus::Error("picture '" + name + "' is not a readable PNG or JPEG (" +
+                                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+                                   ")");
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
+        return RenderStatus::Error("picture '" + name + "' has unsupported size " +
+                                   std::to_string(w) + "x" + std::to_string(h));
+    unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &n, 4);
+    if (!pixels)
+        return RenderStatus::Error("picture '" + name + "' could not be decoded (" +
                                    (stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
                                    ")");
     out.Resize(w, h);

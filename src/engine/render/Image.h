@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -29,6 +30,8 @@ public:
     // Decodes a PNG or JPEG (anything stb_image reads). On failure `out` is
     // left empty and the status says which file and why.
     static RenderStatus LoadFile(const std::string& path, Image& out);
+    // The same from a file's bytes, read by the caller (`name` is for messages).
+    static RenderStatus Decode(std::string_view bytes, const std::string& name, Image& out);
     RenderStatus SavePng(const std::string& path) const;
 
     int Width() const { return width_; }

@@ -10,7 +10,18 @@ class WallClock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
+    // Never before Earliest() nor after Latest(): whatever the mode, a clock out there (set to
+    // the far future, or run fast with --clock-speed for long) stops at the edge, warned once.
     static TimePoint Now();
+
+    // The stored date-times are read back only for years 1900 to 2200; these keep a day of
+    // margin, so the local date is inside those years in every time zone.
+    static constexpr TimePoint Earliest() {
+        return std::chrono::sys_days{std::chrono::year{1900} / 1 / 2};
+    }
+    static constexpr TimePoint Latest() {
+        return std::chrono::sys_days{std::chrono::year{2200} / 12 / 30};
+    }
 
     // Use the system clock (the default).
     static void UseSystemClock();
@@ -23,6 +34,8 @@ public:
     static bool IsInjected();
 
 private:
+    static TimePoint Held(TimePoint t);
+
     enum class Mode { System, GameTime, Fixed };
     static inline Mode mode_ = Mode::System;
     static inline TimePoint base_{};

@@ -13,6 +13,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Transform.h"
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/ContentFile.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Decal.h"
 #include "engine/view/Figure.h"
@@ -99,6 +100,9 @@ render::MeshData MirrorMesh(const render::MeshData& in) {
     return out;
 }
 
+// The largest picture read: an 8192 x 8192 PNG is about this big; nothing shipped comes near.
+constexpr std::uintmax_t kMaxPictureBytes = 64u * 1024u * 1024u;
+
 bool IsSafeContentName(const std::string& name) {
     const std::filesystem::path p(name);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
@@ -139,11 +143,18 @@ render::TextureHandle ViewSystem::Texture(const std::string& name) {
         }
     }
     if (!builtin) {
+        std::string why;
+        render::Image image;
         if (!IsSafeContentName(name)) {
             LogError("view: picture '{}' lies outside the content folder; showing the fallback",
                      name);
+        } else if (const std::optional<std::string> bytes = ReadContentFile(name, kMaxPictureBytes, &why);
+                   !bytes) {
+            LogError("view: picture '{}' cannot be read: {}; showing the fallback", name, why);
+        } else if (const render::RenderStatus decoded = render::Image::Decode(*bytes, name, image); !decoded) {
+            LogError("view: {}; showing the fallback", decoded.message);
         } else {
-            handle = renderer_.LoadTexture((ContentDir() / name).string()).texture;
+            handle = renderer_.CreateTexture(image);
         }
     }
     textures_.emplace(name, handle);

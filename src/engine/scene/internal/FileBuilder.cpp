@@ -47,6 +47,19 @@ std::string Suggest(std::string_view wrong, const Names& names) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
+// Objects in the tree under `root`, itself included: what one copy of a template makes.
+size_t TreeSize(const GameObject& root) {
+    size_t count = 0;
+    std::vector<const GameObject*> open{&root};
+    while (!open.empty()) {
+        const GameObject* g = open.back();
+        open.pop_back();
+        ++count;
+        for (const GameObject* child : g->transform().children()) open.push_back(child);
+    }
+    return count;
+}
+
 }  // namespace
 
 FileBuilder::FileBuilder(LoadSession& session, std::string display, const Json& doc, Scene& target, Mode mode,
@@ -130,6 +143,10 @@ bool FileBuilder::Begin() {
 bool FileBuilder::Step(const BuildBudget& budget) {
     size_t built = 0;
     while (!stack_.empty()) {
+        if (session_.overBudget()) {
+            stack_.clear();  // refused already: nothing more is built or reported
+            break;
+        }
         Work w = std::move(stack_.back());
         stack_.pop_back();
         built += BuildNode(*w.node, w.where, w.parent);
@@ -179,6 +196,10 @@ GameObject* FileBuilder::BuildPlain(const Json& node, const std::string& where, 
     CheckKeys(node, where, {"name", "tag", "layer", "active", "transform", "components", "children", "comment"});
     std::string name = "GameObject";
     if (auto n = node.find("name"); n != node.end() && n->is_string()) name = n->get<std::string>();
+    if (!session_.Reserve(1, display_, where, "one more here")) {
+        ++errorCount_;
+        return nullptr;
+    }
     GameObject& go = target_.CreateObject(std::move(name), parent);
     ApplySettings(go, node, where);
     if (auto c = node.find("components"); c != node.end()) AddComponents(go, *c, PointerAppend(where, "components"));
@@ -198,7 +219,14 @@ GameObject* FileBuilder::BuildInstance(const Json& node, const std::string& wher
     std::string why;
     GameObject* root = session_.RequireTemplate(t.get<std::string>(), /*forReference=*/false, why);
     if (!root) {
-        Fail(at, why);
+        if (!session_.overBudget()) Fail(at, why);
+        return nullptr;
+    }
+    const size_t size = TreeSize(*root);
+    if (!session_.Reserve(size, display_, at,
+                          "a copy of template '" + t.get<std::string>() + "' with " + std::to_string(size) +
+                              " objects here")) {
+        ++errorCount_;
         return nullptr;
     }
     TreeCopier copier;
@@ -504,6 +532,7 @@ void FileBuilder::ResolveComponent(const std::string& where, const std::string& 
 }
 
 void FileBuilder::ResolveReferences() {
+    if (session_.overBudget()) return;  // refused: half-built, and already reported once
     for (PendingRef& ref : refs_) {
         ObjectPath path;
         std::string why;

@@ -2,9 +2,9 @@
 // The parser callback tracks where it is so a duplicate key can be reported by its JSON path.
 #include "engine/scene/internal/JsonFile.h"
 
+#include "engine/scene/ContentFile.h"
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
@@ -46,37 +46,13 @@ const char* KindName(const Json& j) {
 
 bool ReadTextFile(const std::filesystem::path& file, const std::string& display, std::string& text,
                   LoadResult& out) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) {
-        out.Add(display, "", "file not found");
+    std::string why;
+    std::optional<std::string> read = ReadCheckedFile(file, kMaxContentFileBytes, &why);
+    if (!read) {
+        out.Add(display, "", why);
         return false;
     }
-    if (!std::filesystem::is_regular_file(status)) {
-        out.Add(display, "", "not a regular file");
-        return false;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        out.Add(display, "", "cannot read the file size: " + ec.message());
-        return false;
-    }
-    if (size > kMaxContentFileBytes) {
-        out.Add(display, "", "file too large (" + std::to_string(size) + " bytes; the limit is " +
-                                 std::to_string(kMaxContentFileBytes) + ")");
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        out.Add(display, "", "cannot open the file");
-        return false;
-    }
-    text.assign(static_cast<size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        out.Add(display, "", "cannot read the whole file");
-        return false;
-    }
+    text = std::move(*read);
     return true;
 }
 
@@ -110,6 +86,16 @@ std::string LineColumn(std::string_view text, size_t byte) {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// A key quoted in a message: the file may hold anything, so control characters are shown as
+// '?' and a long key is cut short.
+std::string Printable(const std::string& key) {
+    constexpr size_t kMax = 64;
+    std::string out;
+    for (char c : key.substr(0, kMax)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    if (key.size() > kMax) out += "...";
+    return out;
 }
 
 struct Frame {
@@ -155,8 +141,8 @@ bool ParseJsonText(std::string_view text, const std::string& display, Json& doc,
                 Frame& f = frames.back();
                 f.key = parsed.get<std::string>();
                 if (!f.keys.insert(f.key).second) {
-                    dups.Add(display, PointerAppend(PathOf(frames, frames.size() - 1), f.key),
-                             "duplicate key '" + f.key + "'");
+                    dups.Add(display, PointerAppend(PathOf(frames, frames.size() - 1), Printable(f.key)),
+                             "duplicate key '" + Printable(f.key) + "'");
                 }
                 break;
             }
@@ -193,3 +179,4 @@ bool ReadJsonFile(const std::filesystem::path& file, const std::string& display,
 }
 
 }  // namespace engine::scene_detail
+static_assert(engine::scene_detail::kMaxContentFileBytes == engine::kMaxSceneFileBytes);

@@ -17,9 +17,10 @@ using Json = nlohmann::json;
 // Content files nested deeper than this are refused (real scenes nest a few dozen levels).
 inline constexpr int kMaxJsonDepth = 256;
 // Content files larger than this are refused rather than read into memory.
-inline constexpr std::uintmax_t kMaxContentFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::uintmax_t kMaxContentFileBytes = 64u * 1024u * 1024u;  // = kMaxSceneFileBytes
 
-// Reads a whole file; on failure adds one error naming `display` and returns false.
+// Reads a whole file through the content reader's checks (ContentFile.h); on failure adds
+// one error naming `display` and returns false.
 bool ReadTextFile(const std::filesystem::path& file, const std::string& display, std::string& text,
                   LoadResult& out);
 // Parses JSON text; on failure adds the problems (naming `display`) and returns false.

@@ -81,6 +81,10 @@ GameObject* LoadSession::RequireTemplate(const std::string& name, bool forRefere
     }
     building_.pop_back();
     GameObject* root = builder.templateRoot();
+    if (overBudget_) {
+        why.clear();  // the load's one error is already given
+        return nullptr;
+    }
     if (builder.failed() || !root) {
         newRoots_.erase(name);
         why = "template '" + name + "' cannot be used: " + display + " has errors";
@@ -88,6 +92,21 @@ GameObject* LoadSession::RequireTemplate(const std::string& name, bool forRefere
         return nullptr;
     }
     return root;
+}
+
+bool LoadSession::Reserve(size_t objects, const std::string& display, const std::string& where,
+                          const std::string& what) {
+    if (overBudget_) return false;
+    if (objects <= kMaxLoadObjects - objectsMade_) {
+        objectsMade_ += objects;
+        return true;
+    }
+    overBudget_ = true;
+    result_.Add(display, where,
+                "the load would make more than " + std::to_string(kMaxLoadObjects) + " objects (" +
+                    std::to_string(objectsMade_) + " so far, " + what +
+                    "); templates placed inside templates multiply");
+    return false;
 }
 
 void LoadSession::Commit() {

@@ -23,6 +23,11 @@ struct ParsedFile {
 
 // Templates inside templates inside templates...: deeper than this is refused.
 inline constexpr size_t kMaxTemplateNesting = 32;
+// Objects one load may make, its templates' own trees included. Templates that each place a
+// few of the next multiply: twenty levels of two make a million objects and minutes of work,
+// so a load is refused as soon as it would pass this. The largest shipped scenes (the menu
+// and the slum street) make about 2,000, a fiftieth of it.
+inline constexpr size_t kMaxLoadObjects = 100000;
 
 class LoadSession {
 public:
@@ -48,6 +53,14 @@ public:
     // Moves this load's templates into the library (only when `commit` and no problems).
     void Commit();
 
+    // Counts `objects` more objects against kMaxLoadObjects. False, with the one error of the
+    // load added (naming `display` and `where`), when they would pass it; from then on the
+    // load only winds down and adds no other problem.
+    bool Reserve(size_t objects, const std::string& display, const std::string& where,
+                 const std::string& what);
+    bool overBudget() const { return overBudget_; }
+    size_t objectsMade() const { return objectsMade_; }
+
 private:
     std::filesystem::path contentDir_;
     bool commit_;
@@ -57,6 +70,8 @@ private:
     std::vector<std::string> building_;  // templates being built, outermost first
     std::map<std::string, std::string, std::less<>> failed_;
     std::map<std::string, ParsedFile, std::less<>> prefetched_;
+    size_t objectsMade_ = 0;
+    bool overBudget_ = false;
 };
 
 }  // namespace engine::scene_detail

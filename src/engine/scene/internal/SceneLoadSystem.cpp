@@ -197,7 +197,10 @@ void SceneLoadSystem::OnSceneLoaded(Scene& scene) {
         op->impl().progress = 1.0f;
     }
     LogLine("scene '{}' (build index {}) is live after {:.1f} ms", scene.name(), scene.buildIndex(), ms);
-    EventLog::Emit("scene_loaded", {{"name", scene.name()}, {"build_index", scene.buildIndex()}, {"load_ms", ms}});
+    nlohmann::json fields = {{"name", scene.name()}, {"build_index", scene.buildIndex()}};
+    // Wall time: it differs from run to run, so a deterministic log leaves it out.
+    if (!EventLog::IsDeterministic()) fields["load_ms"] = ms;
+    EventLog::Emit("scene_loaded", std::move(fields));
 }
 
 void SceneLoadSystem::Reset() {

@@ -1,0 +1,102 @@
+// Every content file comes in through one reader: paths stay inside the content folder, and
+// only regular files of a sane size are read. A FIFO never hangs a read, a link to a device
+// never fills memory, and a scene named by the build list is held to the same rules.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "SceneTestSupport.h"
+#include "engine/scene/ContentFile.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace scenetest {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(SceneTest, TheContentReaderRefusesPathsOutOfTheFolderAndFilesThatAreNotFiles) {
+    Write("data/table.json", R"({"rows": []})");
+    Write("data/big.json", std::string(2048, ' '));
+    ASSERT_EQ(::mkfifo((content() / "data/fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", content() / "data/zero.json");
+    fs::create_symlink(content() / "data/table.json", content() / "data/link.json");
+    fs::create_directories(content() / "data/folder.json");
+    const fs::path outside = content().parent_path() / (content().filename().string() + "-outside.json");
+    std::ofstream(outside) << "{}";
+
+    struct Case {
+        std::string path;
+        const char* refusal;  // nullptr: read
+    };
+    const Case cases[] = {
+        {"data/table.json", nullptr},
+        {"data/link.json", nullptr},  // a link to a regular file inside is an ordinary file
+        {"data/fifo.json", "not a regular file (a FIFO)"},
+        {"data/zero.json", "not a regular file (a device)"},
+        {"data/folder.json", "not a regular file (a folder)"},
+        {"data/big.json", "file too large (2048 bytes; the limit is 1024)"},
+        {"data/absent.json", "file not found"},
+        {outside.string(), "is absolute"},
+        {"../" + outside.filename().string(), "leaves the content folder"},
+        {"data/../../" + outside.filename().string(), "leaves the content folder"},
+        {"", "no file named"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        const std::optional<std::string> text = engine::ReadContentFile(c.path, 1024, &error);
+        if (!c.refusal) {
+            ASSERT_TRUE(text) << error;
+            EXPECT_EQ(*text, R"({"rows": []})");
+            continue;
+        }
+        EXPECT_FALSE(text);
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+    }
+    fs::remove(outside);
+}
+
+TEST_F(SceneTest, ASceneOrTemplateThatIsNotARegularFileIsRefusedWithoutHanging) {
+    WriteBuildList({"Piped", "Zero", "Uses"});
+    fs::create_directories(content() / "scenes");
+    ASSERT_EQ(::mkfifo((content() / "scenes/Piped.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", content() / "scenes/Zero.json");
+    fs::create_directories(content() / "templates");
+    ASSERT_EQ(::mkfifo((content() / "templates/Pipe.json").c_str(), 0600), 0);
+    WriteScene("Uses", R"({"objects": [{"template": "Pipe"}]})");
+    for (const char* scene : {"Piped", "Zero", "Uses"}) {
+        SCOPED_TRACE(scene);
+        const engine::LoadResult r = engine::SceneLoader::Validate(scene);
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(r.FullText().find("not a regular file"), std::string::npos) << r.FullText();
+    }
+}
+
+TEST(ContentJson, ParseErrorsSayWhereAndNeverEchoTheFile) {
+    struct Case {
+        std::string text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"{\"a\": \x1b[2Jsecret", "line 1, column 7"},
+        {"{\"a\": 1,\n \"b\": tru\x07secret}", "line 2, column"},
+        {"\xff\xfesecret", "line 1, column 1"},
+        {"{\"a\": 1, \"a\": 2}", "duplicate key 'a'"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json doc;
+        std::string error;
+        EXPECT_FALSE(engine::ParseContentJson(c.text, doc, &error)) << c.text;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+        EXPECT_EQ(error.find("secret"), std::string::npos) << error;
+        for (char ch : error) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << error;
+    }
+}
+
+}  // namespace
+}  // namespace scenetest
