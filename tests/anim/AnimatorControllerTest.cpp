@@ -228,9 +228,9 @@ TEST_F(ControllerCacheTest, PathsOutOfTheContentFolderAndFilesThatAreNotFilesAre
                           Case{"folder.json", "not a regular file (a folder)"},
                           Case{"absent.json", "file not found"}}) {
         SCOPED_TRACE(c.path);
-        logged.clear();
         std::vector<std::string> errors;
         EXPECT_FALSE(AnimatorControllerCache::Load(c.path, errors));
+        const auto logged = TakeErrors();
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_NE(logged[0].find(c.why), std::string::npos) << logged[0];
     }

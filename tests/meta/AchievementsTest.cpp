@@ -324,11 +324,11 @@ TEST_F(AchievementsTest, ARecordsFileOutsideTheContentFolderIsRefused) {
         h->str_DetailsFile = path;
         holder.SetActive(true);
         EXPECT_FALSE(h->HasDetails());
-        ASSERT_EQ(errors_.size(), 1u);
-        EXPECT_TRUE(errors_[0].find("is absolute") != std::string::npos ||
-                    errors_[0].find("leaves the content folder") != std::string::npos)
-            << errors_[0];
-        errors_.clear();
+        const auto errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].find("is absolute") != std::string::npos ||
+                    errors[0].find("leaves the content folder") != std::string::npos)
+            << errors[0];
     }
     std::filesystem::remove(outside);
 }

@@ -253,9 +253,9 @@ TEST_F(DailyBonusTest, ADamagedDayCountRestartsTheLadderAtDayOne) {
         EXPECT_EQ(SV::iTotalCoins(), 1500) << "a damaged count still pays day 1";
     }
     // A count below 0 is read as 0 by the clamping reader, which says so once for the key.
-    ASSERT_EQ(warnings_.size(), 1u);
-    EXPECT_NE(warnings_[0].find("\"CheckDailyBonusDays\" holds -4"), std::string::npos) << warnings_[0];
-    warnings_.clear();
+    const auto warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"CheckDailyBonusDays\" holds -4"), std::string::npos) << warnings[0];
 }
 
 // The day's reward and the claimed flag are one commit: a disk that fills up between them

@@ -212,8 +212,7 @@ TEST_F(LivesTest, ACatchUpIsWrittenOnceHoweverManyLivesFellDue) {
         EXPECT_EQ(writes[std::string(HPC::str_EnergyTimer)], 1) << "the next due time, written once";
         Close();
     }
-    EXPECT_EQ(warnings_.size(), 1u) << "the damaged lives are reported";
-    warnings_.clear();
+    EXPECT_EQ(TakeWarnings().size(), 1u) << "the damaged lives are reported";
 }
 
 // A clock set back after a day-6 or day-7 bonus leaves an end time further ahead than the
@@ -234,9 +233,9 @@ TEST_F(LivesTest, AnUnlimitedPeriodNeverRunsLongerThanTheBonusGrants) {
         Frames(1);
         EXPECT_TRUE(SV::isUnlimitedLife);
         EXPECT_EQ(*DateTimeText::ReadStoredDateTime(k.key), now + k.longest);
-        ASSERT_EQ(warnings_.size(), 1u);
-        EXPECT_NE(warnings_[0].find(k.key), std::string::npos) << warnings_[0];
-        warnings_.clear();
+        const auto warnings = TakeWarnings();
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(k.key), std::string::npos) << warnings[0];
         Advance(k.longest - seconds(1));
         Frames(1);
         EXPECT_TRUE(SV::isUnlimitedLife);
@@ -244,7 +243,7 @@ TEST_F(LivesTest, AnUnlimitedPeriodNeverRunsLongerThanTheBonusGrants) {
         Frames(1);
         EXPECT_FALSE(SV::isUnlimitedLife) << "the period ends when the bonus says";
         EXPECT_FALSE(engine::Prefs::HasKey(k.key));
-        EXPECT_TRUE(warnings_.empty());
+        EXPECT_TRUE(TakeWarnings().empty());
         Close();
     }
 }

@@ -149,9 +149,9 @@ TEST_F(SettingsTest, TheSoundSwitchWritesTheStoreAndTheMasterVolume) {
     SV::iSoundStatus(5);  // only a damaged store holds another number: shown as off
     show();
     EXPECT_EQ(label.text, "Sound Off");
-    ASSERT_EQ(warnings_.size(), 1u) << "the damaged value is reported once";
-    EXPECT_NE(warnings_[0].find("SoundStatus_VoskGame"), std::string::npos) << warnings_[0];
-    warnings_.clear();
+    const auto warnings = TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u) << "the damaged value is reported once";
+    EXPECT_NE(warnings[0].find("SoundStatus_VoskGame"), std::string::npos) << warnings[0];
 }
 
 TEST_F(SettingsTest, MoreGamesGoesThroughTheStoreLinks) {

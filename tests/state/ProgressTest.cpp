@@ -187,7 +187,7 @@ TEST_F(Progress, LivesAboveTenAreKeptAndAnOddSoundValueReadsAsOff) {
     SV::iSoundStatus(7);
     EXPECT_EQ(SV::iSoundStatus(), 0);
     EXPECT_EQ(Stored(std::string(SV::str_SoundStatus)), 7) << "the store is left as it is";
-    logged_.clear();
+    TakeProblems();  // the warnings these damaged values bring are expected
 }
 
 // ---- Damaged stores ---------------------------------------------------------------------------
@@ -235,23 +235,24 @@ TEST_F(Progress, DamagedNumbersReadAsTheNearestValueTheGameWritesAndAreReportedO
         SCOPED_TRACE(std::string(c.what) + " stored as " + std::to_string(c.stored));
         engine::Prefs::Install(engine::MakeMemoryPrefStore());
         stored::ForgetWarnings();
-        logged_.clear();
+        TakeProblems();
         engine::Prefs::SetInt(c.key, c.stored);
         EXPECT_EQ(c.read(), c.expected);
         EXPECT_EQ(c.read(), c.expected);
-        ASSERT_EQ(logged_.size(), 1u) << "one warning per damaged key, not one per read";
-        EXPECT_NE(logged_[0].find("\"" + c.key + "\" holds " + std::to_string(c.stored)), std::string::npos)
-            << logged_[0];
+        const auto logged = TakeProblems();
+        ASSERT_EQ(logged.size(), 1u) << "one warning per damaged key, not one per read";
+        EXPECT_NE(logged[0].find("\"" + c.key + "\" holds " + std::to_string(c.stored)), std::string::npos)
+            << logged[0];
         EXPECT_EQ(Stored(c.key), c.stored) << "reading never rewrites the store";
     }
     // Values the game does write are read as they are, without a word.
     engine::Prefs::Install(engine::MakeMemoryPrefStore());
-    logged_.clear();
+    TakeProblems();
     SV::iHealth(INT_MAX);
     SV::iUnlockedLevel(55);
     EXPECT_EQ(SV::iHealth(), INT_MAX);
     EXPECT_EQ(SV::iUnlockedLevel(), 55);
-    EXPECT_TRUE(logged_.empty());
+    EXPECT_TRUE(TakeProblems().empty());
 }
 
 // Where the game adds to a stored number, the sum stops at the top of its range instead of
@@ -286,7 +287,7 @@ TEST_F(Progress, PaymentsAndCountsSaturateInsteadOfWrapping) {
     engine::Prefs::SetInt(SV::str_CompletedAchievements, INT_MAX);
     ASSERT_TRUE(SV::ReachAchievement(1));
     EXPECT_EQ(Stored(std::string(SV::str_CompletedAchievements)), 25);
-    logged_.clear();
+    TakeProblems();  // the warnings these damaged values bring are expected
 }
 
 TEST_F(Progress, SetReportsAWriteTheStoreRefused) {
