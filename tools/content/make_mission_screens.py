@@ -212,10 +212,13 @@ def instructions():
             obj("InsImg", (0, 130), (240, 140), C, [img("", preserveAspect=True)]),
             obj("InsText", (0, -45), (700, 190), C, [txt("", 25, False, (0.96, 0.96, 0.96, 1))]),
             button("Ok", "OK", (0, -190), (180, 60), "ui/button_amber.png")]),
-        obj("ShootHand", (500, -200), (90, 90), C, hand),
-        obj("RotateHand", (-200, -80), (90, 90), C, hand),
-        obj("MissionHand", (560, 200), (90, 90), C, hand),
-        obj("PlayerDetails", (-340, 230), (460, 120), C, [img("ui/glow.png", (1, 0.85, 0.3, 0.6))])], active=False)
+        # The pointers belong to the basics' pages, which show them one at a time; every other
+        # page is the picture panel alone.
+        obj("ShootHand", (500, -200), (90, 90), C, hand, active=False),
+        obj("RotateHand", (-200, -80), (90, 90), C, hand, active=False),
+        obj("MissionHand", (560, 200), (90, 90), C, hand, active=False),
+        obj("PlayerDetails", (-340, 230), (460, 120), C, [img("ui/glow.png", (1, 0.85, 0.3, 0.6))], active=False)],
+        active=False)
 
 
 # ---- the completion, failure and pause pages ----------------------------------------------------

@@ -7,8 +7,8 @@
 # changes; props keep clear of every spot a layout of this scene puts people on.
 import math
 
-from pieces import (CONCRETE, DARK_WOOD, EARTH, OCHRE, PLASTER, RUST, SAND, SANDBAG, TEAL, TERRACOTTA, TIN,
-                    WINDOW, WOOD, box, cylinder, empty, r3, shade, shape, pole_wire_yaw)
+from pieces import (CONCRETE, DARK_WOOD, EARTH, OCHRE, PLASTER, RUST, SAND, TEAL, TERRACOTTA, TIN, WINDOW, WOOD,
+                    box, cylinder, empty, r3, shade, shape, pole_wire_yaw)
 from scenekit import Instance, Obj
 
 SCENE = "Slum city_Baking"
@@ -237,10 +237,7 @@ def rooftop_perch():
     for rung in range(int(room_h / 0.35)):
         p.add(box(f"Ladder Rung {rung + 1}", (lx, block_top + 0.3 + rung * 0.35, lz), (0.05, 0.04, 0.5), DARK_WOOD,
                   False))
-    # On the roof: sandbags either side of the rifleman, an ammunition box, the water tank behind.
-    for n, dx in enumerate((-1.8, 1.8)):
-        p.add(box(f"Sandbag {n + 1}", (PERCH_X + dx, PERCH_TOP + 0.11, PERCH_FRONT - 0.6), (0.45, 0.22, 0.9),
-                  shade(SANDBAG, 0.95), False))
+    # On the roof: an ammunition box beside the rifleman, the water tank behind him.
     p.add(box("Ammo Box", (PERCH_X + 0.85, PERCH_TOP + 0.13, PERCH_FRONT - 1.9), (0.5, 0.26, 0.3),
               shade(TEAL, 0.55), False, rot=(0, 20, 0)))
     p.add(cylinder("Water Tank", (PERCH_X - 1.4, PERCH_TOP, cz - 1.5), 1.4, 1.6, shade(TEAL, 0.7), False))
