@@ -319,23 +319,36 @@ TEST_F(ShippedSniperTest, TheReloadTakesAsLongAsTheRifleAndItsUpgradeAllow) {
     // The clip is two seconds long at speed 1; each later rifle is 0.2 faster and each upgrade
     // level 0.15. The player may act again once the clip's end has put the rifle back (a
     // quarter of a second) and the hand is up.
+    // Kneeling has its own clip of the same length.
     struct Case {
         int rifle, level;
+        eSTANCE_STATE stance;
         float speed, seconds;
     };
-    const Case cases[] = {{1, 0, 1.0f, 2.0f},
-                          {2, 0, 1.2f, 2.0f / 1.2f},
-                          {3, 2, 1.7f, 2.0f / 1.7f},
-                          {3, 3, 1.85f, 2.0f / 1.85f},
-                          {1, 4, 1.6f, 2.0f / 1.6f}};
+    const Case cases[] = {{1, 0, eSTANCE_STATE::Prone, 1.0f, 2.0f},
+                          {2, 0, eSTANCE_STATE::Prone, 1.2f, 2.0f / 1.2f},
+                          {3, 2, eSTANCE_STATE::Prone, 1.7f, 2.0f / 1.7f},
+                          {3, 3, eSTANCE_STATE::Prone, 1.85f, 2.0f / 1.85f},
+                          {1, 4, eSTANCE_STATE::Prone, 1.6f, 2.0f / 1.6f},
+                          {3, 2, eSTANCE_STATE::Crouch, 1.7f, 2.0f / 1.7f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "rifle " << c.rifle << " level " << c.level);
+        SCOPED_TRACE(testing::Message() << "rifle " << c.rifle << " level " << c.level << " stance "
+                                        << static_cast<int>(c.stance));
         engine::World::Get().Reset();
         engine::Prefs::Install(engine::MakeMemoryPrefStore());
         StaticVariables::iSelectedSniperGun(c.rifle);
         engine::Prefs::SetInt(StaticVariables::MakeKey("SniperGun_ReloadTime_", c.rifle), c.level);
         StaticVariables::enum_playerState = ePLAYER_STATE::Input_Stop;
         Spawn();
+        if (c.stance != rig_->enum_stance) {
+            // The stance is taken when the rig is enabled.
+            rig_->gameObject().SetActive(false);
+            rig_->enum_stance = c.stance;
+            rig_->gameObject().SetActive(true);
+            Seconds(1.7f);
+            ASSERT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+            ASSERT_TRUE(rig_->anim_Character->GetBool("Crouch"));
+        }
         EXPECT_NEAR(rig_->reloadTime, c.speed, 1e-5f);
         StartReload();
         const double started = engine::Time::time();
