@@ -1,7 +1,8 @@
 // Mission 1 headless, as the host runs it: how much faster than real time the autoplay bot
-// plays the whole mission, and what one frame costs with every wave's soldiers alive at once.
-// Each comes with and without the drawing bridge (the view gathering frames for the null
-// renderer), since that bridge is most of a headless frame.
+// plays the whole mission, and what one frame costs with every wave's soldiers alive at once;
+// the same frame for mission 2, the rifleman on his perch. Each comes with and without the
+// drawing bridge (the view gathering frames for the null renderer), since that bridge is most of
+// a headless frame.
 // Run from the release build: build/release/bench/autoplay/autoplay_bench
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "InputPump.h"
@@ -40,11 +42,11 @@ constexpr float kDt = 1.0f / 60.0f;
 
 using hc_test::InputPump;
 
-// The headless host around mission 1: store, adverts on game time, input, the screen layer,
+// The headless host around a mission: store, adverts on game time, input, the screen layer,
 // optionally the view with the null renderer; the mission selected as the gun page leaves it.
 class MissionHost {
 public:
-    MissionHost(bool draw, bool withBot) {
+    MissionHost(bool draw, bool withBot, int mission = 1) {
         engine::World::Get().Reset();
         engine::SceneManager::Reset();
         engine::Time::Reset();
@@ -70,10 +72,11 @@ public:
                 ui->CollectWorldCanvases(frame);
             });
         }
-        StaticVariables::iSelectedLevel(1);
-        StaticVariables::mGunSelectedState = StaticVariables::GetLevelGunState(1, StaticVariables::mGunSelectedState);
+        StaticVariables::iSelectedLevel(mission);
+        StaticVariables::mGunSelectedState =
+            StaticVariables::GetLevelGunState(mission, StaticVariables::mGunSelectedState);
         StarRewardsManager::ForSelectedLevel();
-        loaded_ = engine::SceneManager::LoadScene(std::string(StaticVariables::GetLevelSceneName(1))).ok();
+        loaded_ = engine::SceneManager::LoadScene(std::string(StaticVariables::GetLevelSceneName(mission))).ok();
     }
     ~MissionHost() {
         bot_.reset();
@@ -132,19 +135,19 @@ void BM_AutoplayMissionOne(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayMissionOne)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
-// One frame of mission 1 once the player is in cover at the first point and the soldiers of
-// every wave of every point (16) are alive and at their covers, firing at him. The player is
-// kept alive and does not shoot, so the frame stays the same for as long as it is measured.
-// Counters: median and 90th-percentile frame time in milliseconds.
-void BM_MissionOneFrameAllWaves(benchmark::State& state) {
+// One frame of a mission once the player is ready at the first point and the soldiers of every
+// wave of every point are alive and at their covers, firing at him. The player is kept alive and
+// does not shoot, so the frame stays the same for as long as it is measured. Counters: median and
+// 90th-percentile frame time in milliseconds.
+void FrameAllWaves(benchmark::State& state, int mission, double toCovers) {
     const bool draw = state.range(0) != 0;
-    MissionHost host(draw, /*withBot=*/false);
+    MissionHost host(draw, /*withBot=*/false, mission);
     if (!host.loaded()) {
-        state.SkipWithError("mission 1's scene did not load");
+        state.SkipWithError("the mission's scene did not load");
         return;
     }
-    // Mission 1's instructions were read on an earlier play.
-    engine::Prefs::SetInt(StaticVariables::MakeKey("Ins_", 1), 1);
+    // The mission's instructions were read on an earlier play.
+    engine::Prefs::SetInt(StaticVariables::MakeKey("Ins_", mission), 1);
     auto run = [](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) engine::World::Get().RunFrame(kDt);
     };
@@ -153,11 +156,11 @@ void BM_MissionOneFrameAllWaves(benchmark::State& state) {
          ++i)
         engine::World::Get().RunFrame(kDt);
     AI_managerScripts* factory = AI_managerScripts::Instance.Get();
-    engine::GameObject* layout = engine::GameObject::Find("Level 1");
+    engine::GameObject* layout = engine::GameObject::Find("Level " + std::to_string(mission));
     const engine::GameObject* soldier = engine::Templates::Get("AI_Soldier");
     LevelData* data = layout ? layout->GetComponent<LevelData>() : nullptr;
     if (!factory || !data || !soldier) {
-        state.SkipWithError("mission 1 has no factory, layout or soldier template");
+        state.SkipWithError("the mission has no factory, layout or soldier template");
         return;
     }
     // The first wave of the first point is already out; every other entry of every point is
@@ -174,7 +177,7 @@ void BM_MissionOneFrameAllWaves(benchmark::State& state) {
         }
     engine::GameObject* player = engine::GameObject::FindWithTag("Player");
     if (PlayerBehaviour* pb = player ? player->GetComponent<PlayerBehaviour>() : nullptr) pb->life = 1e9f;
-    run(8.0);  // everyone at their covers
+    run(toCovers);  // everyone at their covers
     state.counters["soldiers"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("AI").size());
 
     std::vector<double> ms;
@@ -195,6 +198,18 @@ void BM_MissionOneFrameAllWaves(benchmark::State& state) {
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     }
 }
+
+// Mission 1: the player in cover at the first point, the 16 soldiers of every wave at theirs.
+void BM_MissionOneFrameAllWaves(benchmark::State& state) {
+    FrameAllWaves(state, 1, 8.0);
+}
 BENCHMARK(BM_MissionOneFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Mission 2: the rifleman on his rooftop perch, the 10 soldiers of both points in the street
+// below, the farthest running 30 m to theirs.
+void BM_MissionTwoFrameAllWaves(benchmark::State& state) {
+    FrameAllWaves(state, 2, 14.0);
+}
+BENCHMARK(BM_MissionTwoFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

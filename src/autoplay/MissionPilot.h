@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/Fingers.h"
+#include "autoplay/SniperPilot.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Handle.h"
 
@@ -66,6 +67,7 @@ private:
     bool CrosshairOnEnemy(engine::Vec3 eye, engine::Vec3 forward) const;
 
     PilotSettings settings_;
+    SniperPilot sniper_;  // flies the scoped rifle's missions
     std::vector<Candidate> candidates_;
     engine::Handle<engine::GameObject> target_;
     bool head_ = false;

@@ -120,11 +120,17 @@ void LevelCompletedAnimationHandler::SetMissionText() {
     }
     // Opened even without a tracker: a completed mission always moves the player on.
     UnlockLevels();
+    // Which goals earned the stars, as the page shows them.
+    nlohmann::json goals = nlohmann::json::array();
+    if (stars)
+        for (const MissionTextControl& slot : stars->_MissionCompletedStatus)
+            goals.push_back({{"line", slot.str_Mission}, {"met", slot.isCompleted}});
     engine::EventLog::Emit("stars", {{"mission", level},
                                      {"stars", starCount},
                                      {"best", SV::GetLevelStars(level)},
                                      {"total", SV::GetTotalStars()},
-                                     {"unlocked", SV::iUnlockedLevel()}});
+                                     {"unlocked", SV::iUnlockedLevel()},
+                                     {"goals", goals}});
 }
 
 void LevelCompletedAnimationHandler::UpdateTotalStarCount() {

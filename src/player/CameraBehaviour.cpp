@@ -2,6 +2,9 @@
 #include "player/CameraBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -9,6 +12,7 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Tween.h"
+#include "engine/view/Camera.h"
 #include "player/ClampControl.h"
 #include "player/Controller.h"
 #include "player/PlayerBehaviour.h"
@@ -28,13 +32,24 @@ HC_DEFINE_COMPONENT(CameraBehaviour) {
     t.field("recoilInfluence", &CameraBehaviour::recoilInfluence);
     t.field("recoilInfluenceFactor", &CameraBehaviour::recoilInfluenceFactor);
     t.field("_clampTransformY", &CameraBehaviour::_clampTransformY);
+    t.field("scopeFieldOfView", &CameraBehaviour::scopeFieldOfView);
+    t.field("scopeZoomStep", &CameraBehaviour::scopeZoomStep);
+    t.field("txt_ScopeZoom", &CameraBehaviour::txt_ScopeZoom);
     t.op("CameraShakeEffect", &CameraBehaviour::CameraShakeEffect);
     t.op("ShakeCameraCall", &CameraBehaviour::ShakeCameraCall);
+    t.op("ZoomScope", &CameraBehaviour::ZoomScope);
 }
 
 namespace {
 constexpr int32_t kProbeMask = WeaponBase::kShotMask;
+// The lens closes as fast as the camera pushes in (the placement's rate). [Units: 1/s]
+constexpr float kZoomRate = 10.0f;
+
+bool ScopeLooking() {
+    return StaticVariables::mGunSelectedState == eLEVEL_GUN_STATE::Sniper &&
+           StaticVariables::sv_bsniperScope && !StaticVariables::sv_breloadingGun;
 }
+}  // namespace
 
 engine::GameObject* CameraBehaviour::YawPivot() const {
     PlayerBehaviour* p = pB.Get();
@@ -62,6 +77,12 @@ void CameraBehaviour::Start() {
     currentCamDistance = maxDistance;
     aimIsRightSide = cameraOffset.x >= 0.0f;
     mouseSensitivity = 1.5f;
+    if (engine::GameObject* c = Cam())
+        if (const engine::Camera* lens = c->GetComponent<engine::Camera>())
+            restFieldOfView_ = lens->fieldOfView;
+    if (scopeZoomStep < 0 || scopeZoomStep >= static_cast<int>(scopeFieldOfView.size()))
+        scopeZoomStep = 0;
+    ShowZoom();
 }
 
 void CameraBehaviour::LateUpdate() {
@@ -198,7 +219,49 @@ void CameraBehaviour::LateUpdate() {
             cam->transform().localRotation(), engine::Quat(1.0f, b, a, 0.0f), 2.0f * dt));
     }
 
-    if (kind == eLEVEL_GUN_STATE::Sniper) ShakeCameraCall();
+    if (kind == eLEVEL_GUN_STATE::Sniper) {
+        ShakeCameraCall();
+        EaseFieldOfView(dt);
+    }
+}
+
+float CameraBehaviour::WantedFieldOfView() const {
+    if (ScopeLooking() && !scopeFieldOfView.empty()) {
+        const int step =
+            std::clamp(scopeZoomStep, 0, static_cast<int>(scopeFieldOfView.size()) - 1);
+        return std::clamp(scopeFieldOfView[static_cast<size_t>(step)], 1.0f, 179.0f);
+    }
+    return restFieldOfView_;
+}
+
+float CameraBehaviour::Magnification(int step) const {
+    if (step < 0 || step >= static_cast<int>(scopeFieldOfView.size()) || restFieldOfView_ <= 0.0f)
+        return 1.0f;
+    const float half =
+        glm::radians(std::clamp(scopeFieldOfView[static_cast<size_t>(step)], 1.0f, 179.0f)) * 0.5f;
+    return std::tan(glm::radians(restFieldOfView_) * 0.5f) / std::tan(half);
+}
+
+void CameraBehaviour::EaseFieldOfView(float dt) {
+    engine::GameObject* c = Cam();
+    engine::Camera* lens = c ? c->GetComponent<engine::Camera>() : nullptr;
+    if (!lens || restFieldOfView_ <= 0.0f) return;
+    lens->fieldOfView =
+        player_math::LerpClamped(lens->fieldOfView, WantedFieldOfView(), kZoomRate * dt);
+}
+
+void CameraBehaviour::ZoomScope() {
+    if (StaticVariables::mPopUpState != ePOPUP_STATE::InGame || !ScopeLooking() ||
+        scopeFieldOfView.empty())
+        return;
+    scopeZoomStep = (scopeZoomStep + 1) % static_cast<int>(scopeFieldOfView.size());
+    ShowZoom();
+}
+
+void CameraBehaviour::ShowZoom() {
+    engine::ui::Text* label = txt_ScopeZoom.Get();
+    if (!label || scopeFieldOfView.empty()) return;
+    label->text = fmt::format("{:.0f}x", std::round(Magnification(scopeZoomStep)));
 }
 
 void CameraBehaviour::PlaceCamera(float x, float z, float rate) {

@@ -14,6 +14,7 @@ HC_DEFINE_COMPONENT(HUDBehaviour) {
     t.field("pB", &HUDBehaviour::pB);
     t.field("centerCross", &HUDBehaviour::centerCross);
     t.field("mImg_sniperScope", &HUDBehaviour::mImg_sniperScope);
+    t.field("obj_ScopeZoom", &HUDBehaviour::obj_ScopeZoom);
     t.field("str_BulletHoleTemplate", &HUDBehaviour::str_BulletHoleTemplate);
     t.field("maxBulletHolesInScene", &HUDBehaviour::maxBulletHolesInScene);
     t.op("ImageAlpha", &HUDBehaviour::ImageAlpha);
@@ -78,14 +79,18 @@ void HUDBehaviour::Update() {
                           kind != eLEVEL_GUN_STATE::Sniper;
         if (cross->enabled() != show) cross->setEnabled(show);
     }
-    if (kind == eLEVEL_GUN_STATE::Sniper)
-        if (engine::ui::Image* scope = mImg_sniperScope.Get()) {
-            if (scope->color.a >= 1.0f && StaticVariables::sv_breloadingGun)
-                scope->color.a = 0.0f;
-            else if (StaticVariables::sv_bsniperScope && scope->color.a <= 0.0f &&
-                     !StaticVariables::sv_breloadingGun)
-                scope->color.a = 1.0f;
-        }
+    if (kind != eLEVEL_GUN_STATE::Sniper) return;
+    if (engine::ui::Image* scope = mImg_sniperScope.Get()) {
+        if (scope->color.a >= 1.0f && StaticVariables::sv_breloadingGun)
+            scope->color.a = 0.0f;
+        else if (StaticVariables::sv_bsniperScope && scope->color.a <= 0.0f &&
+                 !StaticVariables::sv_breloadingGun)
+            scope->color.a = 1.0f;
+    }
+    if (engine::GameObject* zoom = obj_ScopeZoom.Get()) {
+        const bool shown = StaticVariables::sv_bsniperScope && !StaticVariables::sv_breloadingGun;
+        if (zoom->activeSelf() != shown) zoom->SetActive(shown);
+    }
 }
 
 void HUDBehaviour::ImageAlpha() {

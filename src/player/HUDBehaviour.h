@@ -22,6 +22,8 @@ public:
     engine::Handle<PlayerBehaviour> pB;
     engine::Handle<engine::ui::Image> centerCross;
     engine::Handle<engine::ui::Image> mImg_sniperScope;
+    // The scope's zoom control: shown while the scope is up and no reload runs (optional).
+    engine::Handle<engine::GameObject> obj_ScopeZoom;
     engine::Handle<WeaponBase> currentWeapon;
     // The decal template the ring is copied from.
     std::string str_BulletHoleTemplate = "BulletHole";

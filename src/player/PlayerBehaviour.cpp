@@ -27,6 +27,7 @@ HC_DEFINE_COMPONENT(PlayerBehaviour) {
     t.field("playerAnimator", &PlayerBehaviour::playerAnimator);
     t.field("transformToRotate", &PlayerBehaviour::transformToRotate);
     t.field("rotationAux", &PlayerBehaviour::rotationAux);
+    t.field("bodyTurnsLevel", &PlayerBehaviour::bodyTurnsLevel);
     t.field("script_playerNavmeshController", &PlayerBehaviour::script_playerNavmeshController);
     t.field("script_playerIKhandler", &PlayerBehaviour::script_playerIKhandler);
     t.field("script_stealthAnimationHandler", &PlayerBehaviour::script_stealthAnimationHandler);
@@ -133,7 +134,8 @@ void PlayerBehaviour::Update() {
     if (!body) return;
     if ((aim || scopeOrTube) && camera) {
         const engine::Vec3 from = body->transform().position();
-        const engine::Vec3 forward = camera->transform().forward();
+        engine::Vec3 forward = camera->transform().forward();
+        if (bodyTurnsLevel) forward.y = 0.0f;
         const engine::Vec3 to = from + forward;
         if (glm::length(to - from) > 1e-6f) rotationAux = engine::math::LookRotation(to - from);
     }

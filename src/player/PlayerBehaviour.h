@@ -47,6 +47,9 @@ public:
     engine::Handle<engine::Animator> playerAnimator;
     engine::Handle<engine::GameObject> transformToRotate;
     engine::Quat rotationAux{1, 0, 0, 0};
+    // The body turns about the vertical only: a rifleman lying or kneeling on a roof keeps his
+    // belly or knee on it whatever his aim's pitch; his head and the camera take the pitch.
+    bool bodyTurnsLevel = false;
 
     engine::Handle<PlayerNavmeshController> script_playerNavmeshController;
     engine::Handle<PlayerIKHandler> script_playerIKhandler;

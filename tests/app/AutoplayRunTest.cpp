@@ -1,7 +1,8 @@
 // The real `hardcover` binary playing mission 1 headless: with --autoplay the bot wins it and
 // the store shows the stars, coins and unlock; without it the player dies and the mission
-// fails. The slum street's other assault missions are won and lost the same way. Each run is
-// a separate process with its own store and event log.
+// fails. The slum street's other assault missions are won and lost the same way, and so are its
+// sniper missions from the rooftop. Each run is a separate process with its own store and event
+// log.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -261,6 +262,104 @@ TEST_P(AssaultMissionRunTest, APlayerWhoNeverFiresDiesInIt) {
     EXPECT_EQ(outcomes[0].value("result", ""), "failed");
     EXPECT_EQ(outcomes[0].value("reason", ""), "Player died due to low health!!");
     EXPECT_TRUE(r.Of("stars").empty());
+}
+
+// The sniper's missions: played from a perch through the scope, each with a head-shot goal.
+struct SniperMission {
+    int mission;
+    int instructionPages;
+    const char* failReason;  // what a player who only watches loses by
+};
+void PrintTo(const SniperMission& m, std::ostream* os) { *os << "mission " << m.mission; }
+
+class SniperMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<SniperMission> {
+protected:
+    std::vector<std::string> Args() const {
+        return {"--mission", std::to_string(GetParam().mission), "--quit-after-outcome", "--no-draw", "--frames",
+                "16000"};
+    }
+};
+
+TEST_P(SniperMissionRunTest, TheBotWinsItThroughTheScopeAndEarnsItsHeadShotStar) {
+    std::vector<std::string> args = Args();
+    args.push_back("--autoplay");
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "complete");
+    EXPECT_EQ(outcomes[0].value("mission", 0), GetParam().mission);
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_GE(stars[0].value("stars", -1), 1);
+    bool headShotGoal = false;
+    for (const auto& goal : stars[0].value("goals", nlohmann::json::array()))
+        if (goal.value("line", "").rfind("Achieve :", 0) == 0) {
+            headShotGoal = true;
+            EXPECT_TRUE(goal.value("met", false)) << goal.dump();
+        }
+    EXPECT_TRUE(headShotGoal) << stars[0].dump();
+
+    // Through the screen only: the scope raised with the fire button, the zoom control pressed,
+    // and a round for each press.
+    int scope = 0, zoom = 0, fired = 0;
+    for (const auto& e : r.Of("autoplay")) {
+        const std::string action = e.value("action", "");
+        scope += action == "scope";
+        zoom += action == "zoom";
+        fired += action == "fire";
+    }
+    EXPECT_EQ(scope, 1) << "the scope stays up once raised";
+    EXPECT_GE(zoom, 1);
+    EXPECT_GT(fired, 0);
+    OpenStore();
+    EXPECT_EQ(StaticVariables::GetLevelStars(GetParam().mission), stars[0].value("stars", -1));
+    EXPECT_GE(engine::Prefs::GetInt("Ach_HeadShot", 0), 3);
+}
+
+TEST_P(SniperMissionRunTest, APlayerWhoOnlyWatchesLosesIt) {
+    std::vector<std::string> args = Args();
+    for (int page = 0; page < GetParam().instructionPages; ++page)
+        args.push_back("--press=Ok@" + std::to_string(8 + page));
+    for (int t = 20; t <= 260; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "failed");
+    EXPECT_EQ(outcomes[0].value("reason", ""), GetParam().failReason);
+    bool refused = false;
+    for (const auto& e : r.Of("second_chance"))
+        if (e.value("step", "") == "answered") refused = e.value("answer", "") == "no";
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(r.Of("stars").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SlumRooftop, SniperMissionRunTest,
+                         ::testing::Values(SniperMission{2, 0, "Player died due to low health!!"}),
+                         [](const ::testing::TestParamInfo<SniperMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
+TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsTheFirstTwoMissionsInTurn) {
+    // Mission 1 from cover, Next, then mission 2 with the rifle the gun page offers.
+    const RunResult r = Hardcover({"--autoplay", "--missions", "2", "--no-draw", "--frames", "30000", "--clock",
+                                   "2030-06-01 10:00:00"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto done = r.Of("autoplay");
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back().value("action", ""), "done");
+    EXPECT_EQ(done.back().value("won", -1), 2) << done.back().dump();
+    std::vector<int> completed;
+    for (const auto& e : r.Of("outcome")) {
+        EXPECT_EQ(e.value("result", ""), "complete") << e.dump();
+        completed.push_back(e.value("mission", 0));
+    }
+    EXPECT_EQ(completed, (std::vector<int>{1, 2}));
+    OpenStore();
+    EXPECT_GE(StaticVariables::GetLevelStars(1), 1);
+    EXPECT_GE(StaticVariables::GetLevelStars(2), 1);
+    EXPECT_EQ(StaticVariables::iUnlockedLevel(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(SlumStreet, AssaultMissionRunTest,

@@ -1,7 +1,11 @@
-// The aiming arithmetic agrees with the engine's rotations and with the controller's drag rule.
+// The aiming arithmetic agrees with the engine's rotations and with the controller's drag rule,
+// and the scoped camera's aim passes through its target.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "autoplay/AimMath.h"
+#include "autoplay/SniperPilot.h"
 #include "engine/runtime/Math.h"
 
 namespace {
@@ -60,3 +64,41 @@ TEST(AimMath, AngularRadius) {
 }
 
 }  // namespace
+
+TEST(SniperAim, TheCameraOffTheAxisLooksThroughTheTargetWhereverItIsPushedTo) {
+    // The scoped camera sits off the pivots' axis (the shoulder, the breath's sway) and far
+    // forward along its own line of sight; aiming by the pivot's direction alone would miss a
+    // head by the offset. The angles found must put the target on the camera's ray whether the
+    // camera sits behind the pivot or twelve metres out in front of it.
+    const struct {
+        Vec3 pivot, target;
+        engine::Vec2 offset;
+    } cases[] = {
+        {{0, 9, -15}, {-3, 1.64f, 16.5f}, {0.6f, 0.0f}},
+        {{0, 9, -15}, {4, 1.64f, 54}, {0.6f, 0.3f}},
+        {{-1.5f, 9.4f, -15.3f}, {-1.2f, 1.64f, 20}, {-0.6f, -0.4f}},
+        {{2, 1, 0}, {2.5f, 6, 12}, {0.45f, 0.2f}},  // looking up
+        {{0, 0, 0}, {-30, 0, -5}, {0.6f, 0.0f}},    // behind and to the left
+    };
+    for (const auto& c : cases) {
+        const std::optional<autoplay::LookAngles> a =
+            autoplay::LookThrough(c.pivot, c.offset, c.target);
+        ASSERT_TRUE(a.has_value());
+        // The pivots as the rig holds them: the yaw pivot turns about up, the pitch pivot under it.
+        const engine::Quat turn =
+            engine::math::Euler(0, a->yaw, 0) * engine::math::Euler(a->pitch, 0, 0);
+        const Vec3 forward = turn * engine::math::kForward;
+        for (float pushed : {-2.2f, 0.0f, 12.0f}) {
+            const Vec3 camera = c.pivot + turn * Vec3(c.offset.x, c.offset.y, pushed);
+            const Vec3 toTarget = c.target - camera;
+            const float miss = glm::length(toTarget - forward * glm::dot(toTarget, forward));
+            EXPECT_LT(miss, 1e-3f)
+                << "target " << c.target.x << " " << c.target.z << " pushed " << pushed;
+            EXPECT_GT(glm::dot(toTarget, forward), 0.0f) << "the target is ahead of the camera";
+        }
+        EXPECT_NEAR(autoplay::YawOf(forward), a->yaw, 1e-3f);
+        EXPECT_NEAR(autoplay::PitchOf(forward), a->pitch, 1e-3f);
+    }
+    // A target inside the offset has no line of sight through it.
+    EXPECT_FALSE(autoplay::LookThrough({0, 0, 0}, {0.6f, 0.0f}, {0.3f, 0, 0.2f}).has_value());
+}

@@ -1,11 +1,15 @@
 // The sniper rig on the player: settling into the stance, scope and zoom, sway, a shot through
-// the scope, and the reload at the rifle's speed.
+// the scope, and the reload at the rifle's speed; then the shipped rifleman (the SniperPlayer
+// template with its animator) through the same steps.
 #include "RigTestSupport.h"
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Tween.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/Image.h"
+#include "engine/view/Camera.h"
 #include "player/CameraBehaviour.h"
 #include "player/HUDBehaviour.h"
 #include "player/HeavyRig.h"
@@ -252,5 +256,177 @@ TEST_F(SniperRigTest, ARigWithoutARifleLogsAndStillReleasesInput) {
     EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
 }
 
+// The shipped rifleman: the SniperPlayer template as the level manager copies it, with its own
+// animator controller, scope image, zoom control and camera rig.
+class ShippedSniperTest : public RigTest {
+protected:
+    void SetUp() override {
+        RigTest::SetUp();
+        UseShippedContent();
+        StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Sniper;
+        StaticVariables::enum_playerState = ePLAYER_STATE::Input_Stop;
+    }
+
+    // Copies the template (the rifle chosen and upgraded before), lets it settle.
+    void Spawn() {
+        BuildManagers();
+        const engine::LoadResult loaded = engine::Templates::Load("SniperPlayer");
+        ASSERT_TRUE(loaded.ok()) << loaded.message();
+        const engine::GameObject* pattern = engine::Templates::Get("SniperPlayer");
+        ASSERT_NE(pattern, nullptr);
+        root_ = engine::Instantiate(*pattern, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+        ASSERT_NE(root_, nullptr);
+        pb_ = root_->GetComponent<PlayerBehaviour>();
+        input_ = root_->GetComponent<Controller>();
+        camera_ = root_->GetComponent<CameraBehaviour>();
+        hudRig_ = root_->GetComponent<HUDBehaviour>();
+        rig_ = root_->GetComponentInChildren<SniperIKHandler>();
+        weapon_ = root_->GetComponentInChildren<WeaponBase>();
+        ASSERT_TRUE(pb_ && input_ && camera_ && hudRig_ && rig_ && weapon_);
+        lens_ = pb_->cam->GetComponent<engine::Camera>();
+        scope_ = hudRig_->mImg_sniperScope.Get();
+        zoom_ = hudRig_->obj_ScopeZoom.Get();
+        ASSERT_TRUE(lens_ && scope_ && zoom_);
+        Seconds(1.2f);  // prone: the rifle settles in a second, then the hand releases input
+        ASSERT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+    }
+    // One press of the fire button, as the button's pointer down and up send it.
+    void Press() {
+        input_->shoot(true);
+        Frames(1);
+        input_->shoot(false);
+        Frames(1);
+    }
+    // Empties the clip and starts the reload the last round would start.
+    void StartReload() {
+        weapon_->currentAmmo = 0;
+        weapon_->Reload();
+        Frames(1);
+        ASSERT_TRUE(StaticVariables::sv_breloadingGun);
+    }
+
+    engine::GameObject* root_ = nullptr;
+    CameraBehaviour* camera_ = nullptr;
+    HUDBehaviour* hudRig_ = nullptr;
+    SniperIKHandler* rig_ = nullptr;
+    WeaponBase* weapon_ = nullptr;
+    engine::Camera* lens_ = nullptr;
+    engine::ui::Image* scope_ = nullptr;
+    engine::GameObject* zoom_ = nullptr;
+};
+
+TEST_F(ShippedSniperTest, TheReloadTakesAsLongAsTheRifleAndItsUpgradeAllow) {
+    // The clip is two seconds long at speed 1; each later rifle is 0.2 faster and each upgrade
+    // level 0.15. The player may act again once the clip's end has put the rifle back (a
+    // quarter of a second) and the hand is up.
+    // Kneeling has its own clip of the same length.
+    struct Case {
+        int rifle, level;
+        eSTANCE_STATE stance;
+        float speed, seconds;
+    };
+    const Case cases[] = {{1, 0, eSTANCE_STATE::Prone, 1.0f, 2.0f},
+                          {2, 0, eSTANCE_STATE::Prone, 1.2f, 2.0f / 1.2f},
+                          {3, 2, eSTANCE_STATE::Prone, 1.7f, 2.0f / 1.7f},
+                          {3, 3, eSTANCE_STATE::Prone, 1.85f, 2.0f / 1.85f},
+                          {1, 4, eSTANCE_STATE::Prone, 1.6f, 2.0f / 1.6f},
+                          {3, 2, eSTANCE_STATE::Crouch, 1.7f, 2.0f / 1.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rifle " << c.rifle << " level " << c.level << " stance "
+                                        << static_cast<int>(c.stance));
+        engine::World::Get().Reset();
+        engine::Prefs::Install(engine::MakeMemoryPrefStore());
+        StaticVariables::iSelectedSniperGun(c.rifle);
+        engine::Prefs::SetInt(StaticVariables::MakeKey("SniperGun_ReloadTime_", c.rifle), c.level);
+        StaticVariables::enum_playerState = ePLAYER_STATE::Input_Stop;
+        Spawn();
+        if (c.stance != rig_->enum_stance) {
+            // The stance is taken when the rig is enabled.
+            rig_->gameObject().SetActive(false);
+            rig_->enum_stance = c.stance;
+            rig_->gameObject().SetActive(true);
+            Seconds(1.7f);
+            ASSERT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+            ASSERT_TRUE(rig_->anim_Character->GetBool("Crouch"));
+        }
+        EXPECT_NEAR(rig_->reloadTime, c.speed, 1e-5f);
+        StartReload();
+        const double started = engine::Time::time();
+        EXPECT_NEAR(rig_->anim_Character->GetFloat("ReloadSpeed"), c.speed, 1e-5f);
+        while (StaticVariables::sv_breloadingGun && engine::Time::time() - started < 5.0) Frames(1);
+        EXPECT_NEAR(engine::Time::time() - started, c.seconds, 0.03) << "the clip's end event";
+        EXPECT_EQ(hud_->reloadEnds, 1);
+        EXPECT_EQ(weapon_->currentAmmo, weapon_->maxInClipBullets) << "the rounds came in before";
+        Seconds(0.3f);
+        EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+    }
+}
+
+TEST_F(ShippedSniperTest, ScopeAndZoomFollowTheScopeTheReloadAndTheZoomControl) {
+    // The camera's push-in (forward of its resting place), its field of view, the turn rate,
+    // the scope image and the zoom control, for each way the rifleman can be.
+    struct Case {
+        const char* what;
+        bool scopeUp;
+        int zoomPresses;  // through the zoom control, after the scope came up (or before)
+        bool zoomFirst;   // the presses come before the scope is up
+        bool reloading;
+        float camZ, fov, sensitivity, scopeAlpha;
+        bool zoomShown;
+        const char* zoomLabel;
+    };
+    // Resting: 3.4 m behind the pivot, 1.25 forward of that; through the scope 12 forward.
+    const Case cases[] = {
+        {"at rest", false, 0, false, false, -2.15f, 55.0f, 8.0f, 0.0f, false, "3x"},
+        {"zoom before the scope does nothing", false, 2, true, false, -2.15f, 55.0f, 8.0f, 0.0f,
+         false, "3x"},
+        {"scope up", true, 0, false, false, 8.6f, 20.0f, 3.0f, 1.0f, true, "3x"},
+        {"zoomed once", true, 1, false, false, 8.6f, 10.0f, 3.0f, 1.0f, true, "6x"},
+        {"zoomed round to the first lens", true, 2, false, false, 8.6f, 20.0f, 3.0f, 1.0f, true,
+         "3x"},
+        {"reloading with the scope up", true, 1, false, true, -2.15f, 55.0f, 3.0f, 0.0f, false,
+         "6x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World::Get().Reset();
+        StaticVariables::sv_breloadingGun = false;
+        StaticVariables::enum_playerState = ePLAYER_STATE::Input_Stop;
+        Spawn();
+        if (c.zoomFirst)
+            for (int i = 0; i < c.zoomPresses; ++i) camera_->ZoomScope();
+        if (c.scopeUp) Press();
+        EXPECT_EQ(StaticVariables::sv_bsniperScope, c.scopeUp);
+        EXPECT_EQ(weapon_->currentAmmo, weapon_->maxInClipBullets)
+            << "raising the scope fires nothing";
+        if (!c.zoomFirst)
+            for (int i = 0; i < c.zoomPresses; ++i) {
+                camera_->ZoomScope();
+                Frames(2);
+            }
+        if (c.reloading) StartReload();
+        Seconds(0.8f);
+        EXPECT_NEAR(pb_->cam->transform().localPosition().z, c.camZ, 0.05f);
+        EXPECT_NEAR(lens_->fieldOfView, c.fov, 0.1f);
+        EXPECT_EQ(input_->sensitivityX, c.sensitivity);
+        EXPECT_NEAR(scope_->color.a, c.scopeAlpha, 1e-4f);
+        EXPECT_EQ(zoom_->activeSelf(), c.zoomShown);
+        EXPECT_EQ(camera_->txt_ScopeZoom->text, c.zoomLabel);
+    }
+}
+
+TEST_F(ShippedSniperTest, LyingOnTheRoofHeTurnsWithTheAimButDoesNotTipWithIt) {
+    Spawn();
+    Press();
+    // Drag the aim down and to the right: the camera pitches, the body only turns.
+    camera_->camAngleX = 20.0f;
+    camera_->camAngleZ = 25.0f;
+    Seconds(1.5f);
+    const engine::Vec3 look = pb_->cam->transform().forward();
+    ASSERT_LT(look.y, -0.3f) << "the camera looks down";
+    const engine::Vec3 body = pb_->transformToRotate->transform().forward();
+    EXPECT_NEAR(body.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(std::atan2(body.x, body.z), std::atan2(look.x, look.z), 0.05f);
+}
 }  // namespace
 }  // namespace rigtest

@@ -29,9 +29,11 @@ BoneTransforms Pose(PoseKind kind, float phase = 0.0f, GunKind gun = GunKind::As
     return HumanoidPose::Make(p).ToWorld(root);
 }
 
-const PoseKind kAllPoses[] = {PoseKind::Idle,  PoseKind::Run,     PoseKind::Crouch,
-                              PoseKind::Cover, PoseKind::AimFire, PoseKind::Reload,
-                              PoseKind::Hit,   PoseKind::Death,   PoseKind::Typing};
+const PoseKind kAllPoses[] = {PoseKind::Idle,       PoseKind::Run,         PoseKind::Crouch,
+                              PoseKind::Cover,      PoseKind::AimFire,     PoseKind::Reload,
+                              PoseKind::Hit,        PoseKind::Death,       PoseKind::Typing,
+                              PoseKind::Prone,      PoseKind::ProneReload, PoseKind::KneelAim,
+                              PoseKind::KneelReload};
 
 }  // namespace
 
@@ -73,8 +75,9 @@ TEST(HumanoidPose, LowPosesAreLowAndDeathLiesFlat) {
 
 TEST(HumanoidPose, GunsSitInBothHands) {
     for (GunKind gun : {GunKind::AssaultRifle, GunKind::SniperRifle, GunKind::RocketLauncher})
-        for (PoseKind kind : {PoseKind::Idle, PoseKind::Run, PoseKind::Crouch, PoseKind::Cover,
-                              PoseKind::AimFire, PoseKind::Hit}) {
+        for (PoseKind kind :
+             {PoseKind::Idle, PoseKind::Run, PoseKind::Crouch, PoseKind::Cover, PoseKind::AimFire,
+              PoseKind::Hit, PoseKind::Prone, PoseKind::KneelAim}) {
             FigureDraw fig;
             fig.bones = Pose(kind, 0.2f, gun, 10.0f, 15.0f);
             const glm::mat4 gunFrame = FigureBuilder::GunFrame(fig);
@@ -90,21 +93,66 @@ TEST(HumanoidPose, GunsSitInBothHands) {
 
 TEST(HumanoidPose, AimPointsTheMuzzleAlongTheAim) {
     struct Case {
+        PoseKind kind;
         float pitch, yaw;
     };
-    const Case cases[] = {{0, 0}, {30, 0}, {-25, 0}, {0, 40}, {15, -35}};
+    // Lying on the belly the aim has a narrower arc: the ground and the elbows bound it.
+    const Case cases[] = {{PoseKind::AimFire, 0, 0},     {PoseKind::AimFire, 30, 0},
+                          {PoseKind::AimFire, -25, 0},   {PoseKind::AimFire, 0, 40},
+                          {PoseKind::AimFire, 15, -35},  {PoseKind::KneelAim, 0, 0},
+                          {PoseKind::KneelAim, -20, 30}, {PoseKind::Prone, 0, 0},
+                          {PoseKind::Prone, -15, 0},     {PoseKind::Prone, 10, -20}};
     const glm::mat4 root = glm::rotate(glm::translate(glm::mat4(1.0f), {5, 0, -3}),
                                        glm::radians(70.0f), glm::vec3(0, 1, 0));
     for (GunKind gun : {GunKind::AssaultRifle, GunKind::SniperRifle, GunKind::RocketLauncher})
         for (const Case& c : cases) {
+            if (c.kind == PoseKind::Prone && gun == GunKind::RocketLauncher) continue;
             FigureDraw fig;
-            fig.bones = Pose(PoseKind::AimFire, 0.0f, gun, c.pitch, c.yaw, root);
+            fig.bones = Pose(c.kind, 0.0f, gun, c.pitch, c.yaw, root);
             const glm::vec3 barrel =
                 glm::normalize(glm::mat3(FigureBuilder::GunFrame(fig)) * glm::vec3(0, 0, -1));
             const glm::vec3 local = glm::transpose(glm::mat3(root)) * barrel;
-            EXPECT_NEAR(glm::degrees(std::asin(local.y)), c.pitch, 6.0f);
-            EXPECT_NEAR(glm::degrees(std::atan2(-local.x, -local.z)), c.yaw, 6.0f);
+            EXPECT_NEAR(glm::degrees(std::asin(local.y)), c.pitch, 6.0f)
+                << "pose " << static_cast<int>(c.kind) << " gun " << static_cast<int>(gun);
+            EXPECT_NEAR(glm::degrees(std::atan2(-local.x, -local.z)), c.yaw, 6.0f)
+                << "pose " << static_cast<int>(c.kind) << " gun " << static_cast<int>(gun);
         }
+}
+
+TEST(HumanoidPose, TheRiflemanLiesAlongHisAimOrKneelsOnOneKnee) {
+    // Prone: every joint close to the ground, the head ahead of the feet (the figure faces -Z),
+    // the shoulders over the root so a turn about the root swings the legs and not the gun.
+    for (PoseKind kind : {PoseKind::Prone, PoseKind::ProneReload}) {
+        const BoneTransforms t = Pose(kind, 0.4f, GunKind::SniperRifle);
+        for (std::size_t i = 0; i < kHumanoidBoneCount; ++i)
+            EXPECT_LT(glm::vec3(t[i][3]).y, 0.6f) << HumanoidSkeleton::Info(i).name;
+        EXPECT_LT(Joint(t, B::Head).z, Joint(t, B::FootL).z - 1.2f);
+        const glm::vec3 shoulders = (Joint(t, B::UpperArmL) + Joint(t, B::UpperArmR)) * 0.5f;
+        EXPECT_LT(std::hypot(shoulders.x, shoulders.z), 0.2f);
+    }
+    // Kneeling: the right knee down, the left foot planted, the head at crouch height.
+    for (PoseKind kind : {PoseKind::KneelAim, PoseKind::KneelReload}) {
+        const BoneTransforms t = Pose(kind, 0.4f, GunKind::SniperRifle);
+        EXPECT_LT(Joint(t, B::LowerLegR).y, 0.15f) << "knee on the ground";
+        EXPECT_NEAR(Joint(t, B::FootL).y, 0.07f, 0.02f) << "the left foot planted";
+        EXPECT_LT(Joint(t, B::Head).y, Joint(Pose(PoseKind::Idle), B::Head).y - 0.35f);
+    }
+    // The reloads take the magazine hand away from the gun mid-way and bring it back.
+    for (PoseKind kind : {PoseKind::ProneReload, PoseKind::KneelReload}) {
+        FigureDraw start, mid;
+        start.bones = Pose(kind, 0.0f, GunKind::SniperRifle);
+        mid.bones = Pose(kind, 0.55f, GunKind::SniperRifle);
+        const auto palmToGrip = [](const FigureDraw& fig) {
+            const glm::vec3 grip =
+                glm::vec3(FigureBuilder::GunFrame(fig) *
+                          glm::vec4(GunModel::Get(GunKind::SniperRifle).foregrip, 1.0f));
+            return glm::length(
+                glm::vec3(fig.bones[BoneIndex(B::HandL)] * glm::vec4(0, -0.06f, 0, 1)) - grip);
+        };
+        start.gun = mid.gun = GunKind::SniperRifle;
+        EXPECT_LT(palmToGrip(start), 0.08f) << static_cast<int>(kind);
+        EXPECT_GT(palmToGrip(mid), 0.2f) << static_cast<int>(kind);
+    }
 }
 
 TEST(HumanoidPose, ElbowsDropAndKneesPointForward) {

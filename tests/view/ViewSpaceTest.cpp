@@ -68,6 +68,10 @@ TEST(FigurePoser, PoseNamesReadTheWayDesignersWriteThem) {
         {"Dead", PoseKind::Death},
         {"Typing", PoseKind::Typing},
         {"Crouch", PoseKind::Crouch},
+        {"Prone", PoseKind::Prone},
+        {"prone_reload", PoseKind::ProneReload},
+        {"Kneel Aim", PoseKind::KneelAim},
+        {"KneelReload", PoseKind::KneelReload},
         {"Dance", std::nullopt},
         {"", std::nullopt},
     };

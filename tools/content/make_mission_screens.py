@@ -160,6 +160,9 @@ def second_chance():
 
 
 # ---- the instruction pop-up ---------------------------------------------------------------------
+# The pages' texts. The sniper's and the launcher's come with the missions that first hand them out
+# (set 7: mission 6 from the rooftop; sets 4 and 5: missions 7 and 14 with the launcher), so each
+# says how the weapon is worked as well as what the page is about.
 INSTRUCTIONS = {
     "_Shoot": "Hold the fire button on the right to leave cover and shoot. Let go to duck back behind cover.",
     "_Rotate": "Drag on the left side of the screen to turn and put the crosshair on your enemies.",
@@ -170,18 +173,24 @@ INSTRUCTIONS = {
     "_GreenPoint": "Walk to the green points to move on without being seen.",
     "_PinkPoint": "Pink points are hiding spots: wait there until the guard looks away.",
     "_WhiteEyeAI": "Guards with white eyes are watching. If one sees you, the mission is lost.",
-    "_Drone": "Drones hunt from the air. Shoot them before they lock on.",
-    "_Truck": "Trucks bring more soldiers. Blow them up before they reach you.",
-    "_Helicopter": "Helicopters circle overhead. Hit them hard and fast.",
+    "_Drone": "Drones hunt from the air. Tap the red button to fire a rocket at the crosshair: it bursts on "
+              "whatever it hits, or after three seconds of flight, and one burst brings a drone down. Aim ahead "
+              "of a drone that moves. After each rocket the launcher reloads for a moment.",
+    "_Truck": "Trucks bring more soldiers. One rocket destroys a truck and everyone close to it: tap the red "
+              "button to fire, aiming ahead of a truck on the move. The launcher holds one rocket and reloads "
+              "after every shot, so wait for it before you fire again.",
+    "_Helicopter": "Helicopters circle overhead. A rocket brings one down, and so does a shot at its door gunner.",
     "_TrainJeep": "Jeeps chase the train. Stop them before their gunners open fire.",
     "_Boss": "The armoured giant takes many hits. Keep moving your aim and keep firing.",
-    "_ProtectPlayer": "Keep your partner alive. If his health runs out, the mission is lost."}
+    "_ProtectPlayer": "Cover your partner from the rooftop. Tap the red button to look through the scope, then "
+                      "once for every shot; the zoom button brings targets closer. Your breath sways the scope: "
+                      "let the cross settle on a head. If his health runs out, the mission is lost."}
 PICTURES = {
     "spr_Shoot": "ui/icon_crosshair.png", "spr_Rotate": "ui/icon_crosshair.png", "spr_Missions": "ui/star.png",
     "spr_Health": "ui/heart.png", "spr_NormalAI": "ui/icon_headshot.png", "spr_Civilians": "ui/icon_alert.png",
     "spr_GreenPoint": "ui/circle.png", "spr_PinkPoint": "ui/circle.png", "spr_WhiteEyeAI": "ui/icon_alert.png",
-    "spr_Drone": "ui/icon_alert.png", "spr_Truck": "ui/icon_alert.png", "spr_Helicopter": "ui/icon_alert.png",
-    "spr_TrainJeep": "ui/icon_alert.png", "spr_Boss": "ui/icon_trophy.png", "spr_ProtectedPlayer": "ui/icon_lives.png"}
+    "spr_Drone": "ui/gun_rpg.png", "spr_Truck": "ui/gun_rpg.png", "spr_Helicopter": "ui/gun_rpg.png",
+    "spr_TrainJeep": "ui/icon_alert.png", "spr_Boss": "ui/icon_trophy.png", "spr_ProtectedPlayer": "ui/gun_sniper.png"}
 
 
 def instructions():
@@ -198,14 +207,18 @@ def instructions():
         obj("BasicPanel", (0, -210), (760, 170), C, [img("ui/panel.png", (1, 1, 1, 0.95), **SLICED)], [
             obj("BasicInsText", (0, 20), (700, 110), C, [txt("", 26, False, (0.96, 0.96, 0.96, 1))]),
             button("Ok", "OK", (250, -55), (150, 56), "ui/button_amber.png")]),
-        obj("PicturePanel", (0, 0), (760, 460), C, [img("ui/panel.png", **SLICED)], [
-            obj("InsImg", (0, 70), (200, 200), C, [img("", preserveAspect=True)]),
-            obj("InsText", (0, -100), (700, 110), C, [txt("", 26, False, (0.96, 0.96, 0.96, 1))]),
+        # Room for five lines: the scope's and the launcher's pages say how they are worked.
+        obj("PicturePanel", (0, 0), (760, 480), C, [img("ui/panel.png", **SLICED)], [
+            obj("InsImg", (0, 130), (240, 140), C, [img("", preserveAspect=True)]),
+            obj("InsText", (0, -45), (700, 190), C, [txt("", 25, False, (0.96, 0.96, 0.96, 1))]),
             button("Ok", "OK", (0, -190), (180, 60), "ui/button_amber.png")]),
-        obj("ShootHand", (500, -200), (90, 90), C, hand),
-        obj("RotateHand", (-200, -80), (90, 90), C, hand),
-        obj("MissionHand", (560, 200), (90, 90), C, hand),
-        obj("PlayerDetails", (-340, 230), (460, 120), C, [img("ui/glow.png", (1, 0.85, 0.3, 0.6))])], active=False)
+        # The pointers belong to the basics' pages, which show them one at a time; every other
+        # page is the picture panel alone.
+        obj("ShootHand", (500, -200), (90, 90), C, hand, active=False),
+        obj("RotateHand", (-200, -80), (90, 90), C, hand, active=False),
+        obj("MissionHand", (560, 200), (90, 90), C, hand, active=False),
+        obj("PlayerDetails", (-340, 230), (460, 120), C, [img("ui/glow.png", (1, 0.85, 0.3, 0.6))], active=False)],
+        active=False)
 
 
 # ---- the completion, failure and pause pages ----------------------------------------------------

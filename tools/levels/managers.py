@@ -9,7 +9,7 @@ from scenekit import CONTENT, Instance, Obj, write_template
 
 # The rigs by their place in obj_PlayerTemplates; a kind without a rig yet is left empty.
 RIG_INDEX = {"Assault": 0, "Stealth": 1, "RPG": 2, "Sniper": 3}
-RIG_TEMPLATES = {"Assault": "AssaultPlayer"}
+RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer"}
 # The level manager's enemy templates, by field. Only kinds that exist are named; the others
 # come with their kinds.
 ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier"}

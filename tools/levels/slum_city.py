@@ -7,8 +7,8 @@
 # changes; props keep clear of every spot a layout of this scene puts people on.
 import math
 
-from pieces import (DARK_WOOD, EARTH, OCHRE, PLASTER, RUST, SAND, TEAL, TERRACOTTA, TIN, WINDOW, WOOD, box,
-                    cylinder, empty, r3, shade, shape, pole_wire_yaw)
+from pieces import (CONCRETE, DARK_WOOD, EARTH, OCHRE, PLASTER, RUST, SAND, TEAL, TERRACOTTA, TIN, WINDOW, WOOD,
+                    box, cylinder, empty, r3, shade, shape, pole_wire_yaw)
 from scenekit import Instance, Obj
 
 SCENE = "Slum city_Baking"
@@ -210,6 +210,40 @@ def props(rng, keep):
     return out
 
 
+# The rifleman's perch: a rooftop room on the block that closes the start of the street, its flat
+# roof the highest point looking up the street. A sniper layout puts its player on PERCH_TOP.
+PERCH_X, PERCH_FRONT = -1.5, -14.3  # the middle of its front edge, over the street's start
+PERCH_TOP = 8.12  # the height of its roof
+
+
+def rooftop_perch():
+    p = Obj("Rooftop Perch")
+    block_top = 5.0  # the start block's roof
+    room_h = PERCH_TOP - 0.12 - block_top
+    cz = PERCH_FRONT - 2.7
+    wall = shade(PLASTER, 0.9)
+    p.add(box("Room", (PERCH_X, block_top + room_h / 2, cz), (5.0, room_h, 5.0), wall, True))
+    p.add(box("Roof Slab", (PERCH_X, PERCH_TOP - 0.06, cz), (5.4, 0.12, 5.4), CONCRETE, True))
+    # A lip of darker plaster under the slab's edge, a shuttered window and a door to the stair.
+    p.add(box("Lip", (PERCH_X, PERCH_TOP - 0.2, PERCH_FRONT + 0.02), (5.2, 0.16, 0.1), shade(wall, 0.8), False))
+    p.add(box("Window", (PERCH_X - 0.8, block_top + 1.7, cz + 2.52), (1.1, 0.9, 0.06), WINDOW, False))
+    p.add(box("Shutter", (PERCH_X + 0.05, block_top + 1.7, cz + 2.52), (0.5, 0.95, 0.06), shade(TEAL, 0.9), False))
+    p.add(box("Door", (PERCH_X + 2.52, block_top + 1.05, cz - 0.8), (0.06, 2.1, 1.0), DARK_WOOD, False))
+    # The ladder from the block's roof up the side of the room.
+    lx, lz = PERCH_X - 2.56, cz + 0.9
+    for n, dz in enumerate((-0.25, 0.25)):
+        p.add(box(f"Ladder Rail {n + 1}", (lx, block_top + room_h / 2 + 0.4, lz + dz), (0.06, room_h + 0.8, 0.06),
+                  DARK_WOOD, False))
+    for rung in range(int(room_h / 0.35)):
+        p.add(box(f"Ladder Rung {rung + 1}", (lx, block_top + 0.3 + rung * 0.35, lz), (0.05, 0.04, 0.5), DARK_WOOD,
+                  False))
+    # On the roof: an ammunition box beside the rifleman, the water tank behind him.
+    p.add(box("Ammo Box", (PERCH_X + 0.85, PERCH_TOP + 0.13, PERCH_FRONT - 1.9), (0.5, 0.26, 0.3),
+              shade(TEAL, 0.55), False, rot=(0, 20, 0)))
+    p.add(cylinder("Water Tank", (PERCH_X - 1.4, PERCH_TOP, cz - 1.5), 1.4, 1.6, shade(TEAL, 0.7), False))
+    return p
+
+
 def street(keep):
     rng = Rng(SEED)
     s = Obj("Slum Street")
@@ -228,6 +262,7 @@ def street(keep):
         s.add(row)
     s.add(props(rng, keep))
     s.add(backdrop(rng))
+    s.add(rooftop_perch())
     return s
 
 

@@ -717,6 +717,47 @@ void MenuPieces() {
     }
 }
 
+// The sniper's scope over the whole screen: black all round a round lens with a duplex
+// reticle (thick posts from the rim, fine lines through the middle, mil dots, a red centre
+// dot), a soft shadow inside the rim. Four times as wide as high and shown at a fixed
+// height, so the lens stays round and any phone's width is covered.
+void Scope() {
+    Picture p(2048, 512);
+    const V2 c{1024, 256};
+    const float r = 240;
+    const Sdf lens = Circle(c, r);
+    const Sdf outside = Cut(Box(c, {1024, 256}), lens);
+    // The tube's own shade inside the rim, then the black all round.
+    p.Shadow(outside, {0, 0}, 60.0f, 0.7f);
+    p.Fill(outside, {0, 0, 0, 1});
+    p.Fill(Ring(c, r - 3, 6), {0.08f, 0.08f, 0.09f, 1});
+    const Rgba ink{0.02f, 0.02f, 0.02f, 0.95f};
+    // Thick posts from the rim towards the middle, left, right and below; a thinner one above.
+    const float gap = r * 0.36f;
+    Sdf posts = Union(Box({c.x - (r + gap) / 2, c.y}, {(r - gap) / 2, 3.5f}),
+                      Box({c.x + (r + gap) / 2, c.y}, {(r - gap) / 2, 3.5f}));
+    posts = Union(posts, Box({c.x, c.y + (r + gap) / 2}, {3.5f, (r - gap) / 2}));
+    posts = Union(posts, Box({c.x, c.y - (r + gap) / 2}, {2.0f, (r - gap) / 2}));
+    p.Fill(posts, ink);
+    // Fine lines through the middle.
+    p.Fill(Union(Box(c, {gap, 0.8f}), Box(c, {0.8f, gap})), ink);
+    // Mil dots along the fine lines.
+    for (int i = 1; i <= 4; ++i) {
+        const float d = gap * static_cast<float>(i) / 4.5f;
+        for (V2 at : {V2{c.x - d, c.y}, V2{c.x + d, c.y}, V2{c.x, c.y - d}, V2{c.x, c.y + d}})
+            p.Fill(Circle(at, 2.4f), ink);
+    }
+    p.Fill(Circle(c, 3.0f), {0.95f, 0.12f, 0.08f, 1});
+    Write(p, "scope");
+}
+
+// The scope's zoom control: a magnifying glass with a plus.
+void ZoomIcon() {
+    const Sdf glass = Union(Ring({54, 54}, 30, 11), Segment({76, 76}, {108, 108}, 10));
+    const Sdf plus = Union(Segment({54, 40}, {54, 68}, 5), Segment({40, 54}, {68, 54}, 5));
+    Icon("zoom", Union(glass, plus));
+}
+
 void MenuIcons() {
     {
         // A boss: a skull under a beret.
@@ -755,6 +796,8 @@ int main(int argc, char** argv) {
     DayPictures();
     MenuPieces();
     MenuIcons();
+    Scope();
+    ZoomIcon();
     std::printf("%d pictures written to %s\n", g_written, g_out.c_str());
     return 0;
 }

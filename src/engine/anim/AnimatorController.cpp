@@ -30,7 +30,8 @@ const char* AnimatorParameterTypeName(AnimatorParameterType t) {
 
 namespace {
 constexpr const char* kPoseNames[kAnimatorPoseCount] = {
-    "Idle", "Run", "Crouch", "Cover", "AimFire", "Reload", "Hit", "Death", "Typing"};
+    "Idle",  "Run",    "Crouch", "Cover",       "AimFire",  "Reload",     "Hit",
+    "Death", "Typing", "Prone",  "ProneReload", "KneelAim", "KneelReload"};
 }  // namespace
 
 const char* AnimatorPoseName(AnimatorPose p) {
@@ -460,7 +461,7 @@ private:
             Error(Join(path, "pose"),
                   "'" + pose +
                       "' is not one of Idle, Run, Crouch, Cover, AimFire, Reload, Hit, "
-                      "Death, Typing");
+                      "Death, Typing, Prone, ProneReload, KneelAim, KneelReload");
         ReadNumber(s, "speed", path, st.speed, 0.0f, 1000.0f);
         std::string speedParam;
         if (ReadString(s, "speedParameter", path, speedParam, false)) {

@@ -15,8 +15,22 @@ const char* AnimatorParameterTypeName(AnimatorParameterType t);
 
 // How the procedural figure draws a state. Same names and order as the renderer's
 // figure poses, so the drawing maps one onto the other by value; anim does not link render.
-enum class AnimatorPose : uint8_t { Idle, Run, Crouch, Cover, AimFire, Reload, Hit, Death, Typing };
-inline constexpr int kAnimatorPoseCount = 9;
+enum class AnimatorPose : uint8_t {
+    Idle,
+    Run,
+    Crouch,
+    Cover,
+    AimFire,
+    Reload,
+    Hit,
+    Death,
+    Typing,
+    Prone,
+    ProneReload,
+    KneelAim,
+    KneelReload
+};
+inline constexpr int kAnimatorPoseCount = 13;
 const char* AnimatorPoseName(AnimatorPose p);
 // Exact, case-sensitive names as above; false for anything else.
 bool AnimatorPoseFromName(std::string_view name, AnimatorPose& out);

@@ -146,10 +146,16 @@ void SwingArms(PoseBuilder& pb, float swingL, float swingR, float elbow, float s
     pb.Set(B::HandR, Euler(5.0f));
 }
 
+// Where the elbows point (model space). Without it they drop below the chest, as a standing
+// or kneeling figure holds them; a figure lying on its belly props them on the ground.
+struct ElbowPoles {
+    glm::vec3 right{0.0f}, left{0.0f};
+};
+
 // Puts the gun's frame at `gun` (model space): right hand on the grip, left
 // hand on the foregrip (or at `leftOverride` when given, e.g. reloading).
-void HoldGun(PoseBuilder& pb, GunKind kind, glm::mat4 gun,
-             const glm::vec3* leftOverride = nullptr) {
+void HoldGun(PoseBuilder& pb, GunKind kind, glm::mat4 gun, const glm::vec3* leftOverride = nullptr,
+             const ElbowPoles* poles = nullptr) {
     const GunGeometry& geo = GunModel::Get(kind);
     // A carry position the arms cannot reach is pulled in towards the
     // shoulders, so both hands always stay on the gun.
@@ -173,14 +179,15 @@ void HoldGun(PoseBuilder& pb, GunKind kind, glm::mat4 gun,
     const glm::vec3 right = pb.Rotation(B::Chest) * glm::vec3(1, 0, 0);
     const glm::vec3 down = pb.Rotation(B::Chest) * glm::vec3(0, -1, 0);
     const glm::vec3 back = pb.Rotation(B::Chest) * glm::vec3(0, 0, 1);
-    PlaceArm(pb, false, glm::vec3(hand[3]), glm::normalize(down + right * 0.8f + back * 0.3f));
+    PlaceArm(pb, false, glm::vec3(hand[3]),
+             poles ? poles->right : glm::normalize(down + right * 0.8f + back * 0.3f));
     pb.SetModelRotation(B::HandR, glm::quat_cast(glm::mat3(hand)));
 
     const glm::vec3 gunDown = glm::mat3(gun) * glm::vec3(0, -1, 0);
     glm::vec3 grip = leftOverride
                          ? *leftOverride
                          : glm::vec3(gun * glm::vec4(geo.foregrip, 1.0f)) + gunDown * 0.03f;
-    const glm::vec3 leftPole = glm::normalize(down - right * 0.7f);
+    const glm::vec3 leftPole = poles ? poles->left : glm::normalize(down - right * 0.7f);
     // The wrist sits behind the palm along the forearm: solve, measure the forearm, solve again.
     glm::vec3 wrist = grip;
     for (int i = 0; i < 2; ++i) {
@@ -211,6 +218,19 @@ glm::mat4 Shouldered(PoseBuilder& pb, GunKind kind, glm::quat aim, float kick) {
     pos -= fwd * (0.04f * kick);
     const glm::quat kicked = aim * glm::angleAxis(glm::radians(5.0f * kick), glm::vec3(1, 0, 0));
     return glm::translate(glm::mat4(1.0f), pos) * glm::mat4_cast(kicked);
+}
+
+// The left hand's way through a reload at progress `t` (0..1): off the foregrip to the
+// magazine, down to the pouch for a fresh one, back to the gun and home.
+glm::vec3 MagazineHand(GunKind kind, const glm::mat4& gun, glm::vec3 pouch, float t) {
+    const GunGeometry& geo = GunModel::Get(kind);
+    const glm::vec3 grip = glm::vec3(gun * glm::vec4(geo.foregrip, 1.0f));
+    const glm::vec3 mag = glm::vec3(gun * glm::vec4(geo.magazine, 1.0f));
+    if (t < 0.2f) return glm::mix(grip, mag, Smoothstep(t / 0.2f));
+    if (t < 0.45f) return glm::mix(mag, pouch, Smoothstep((t - 0.2f) / 0.25f));
+    if (t < 0.7f) return glm::mix(pouch, mag, Smoothstep((t - 0.45f) / 0.25f));
+    if (t < 0.85f) return mag;
+    return glm::mix(mag, grip, Smoothstep((t - 0.85f) / 0.15f));
 }
 
 void StandingLegs(PoseBuilder& pb, float stanceForward = 0.0f) {
@@ -346,22 +366,112 @@ void Reload(PoseBuilder& pb, HumanoidPose& pose, const PoseParams& p) {
     const float tilt = std::sin(kPi * t);
     const glm::mat4 gun =
         ChestCarry(pb, {0.06f, -0.18f, -0.32f}, Euler(-10.0f - 10.0f * tilt, 30.0f, 35.0f * tilt));
-    const GunGeometry& geo = GunModel::Get(p.gun);
-    const glm::vec3 grip = glm::vec3(gun * glm::vec4(geo.foregrip, 1.0f));
-    const glm::vec3 mag = glm::vec3(gun * glm::vec4(geo.magazine, 1.0f));
     const glm::vec3 pouch = glm::vec3(pb.Model(B::Pelvis) * glm::vec4(-0.20f, 0.05f, -0.12f, 1.0f));
-    // Off the foregrip to the magazine, down to the pouch, back to the gun and home.
-    glm::vec3 left;
-    if (t < 0.2f)
-        left = glm::mix(grip, mag, Smoothstep(t / 0.2f));
-    else if (t < 0.45f)
-        left = glm::mix(mag, pouch, Smoothstep((t - 0.2f) / 0.25f));
-    else if (t < 0.7f)
-        left = glm::mix(pouch, mag, Smoothstep((t - 0.45f) / 0.25f));
-    else if (t < 0.85f)
-        left = mag;
-    else
-        left = glm::mix(mag, grip, Smoothstep((t - 0.85f) / 0.15f));
+    const glm::vec3 left = MagazineHand(p.gun, gun, pouch, t);
+    HoldGun(pb, p.gun, gun, &left);
+}
+
+// --- the rifleman's stances ----------------------------------------------------
+
+// Flat on the belly along the aim, propped on the elbows. The shoulders sit over the root, so a
+// figure turned about its root swings its legs behind it and keeps its gun where it was.
+void LieProne(PoseBuilder& pb, HumanoidPose& pose, float breath, float headPitch, float headYaw) {
+    const float pelvisY = HumanoidSkeleton::Info(B::Pelvis).joint.y;
+    pose.PelvisOffset() = {0.0f, 0.17f - pelvisY + 0.004f * breath, 0.58f};
+    pb.Set(B::Pelvis, Euler(-90.0f, 0.0f, 3.0f));
+    pb.Set(B::Spine, Euler(13.0f + 0.8f * breath, 0.0f, -2.0f));
+    pb.Set(B::Chest, Euler(13.0f));
+    // The neck cranes up from the low chest so the eyes look along the gun.
+    pb.Set(B::Neck, Euler(22.0f + headPitch * 0.3f));
+    pb.Set(B::Head, Euler(30.0f + headPitch * 0.6f, headYaw * 0.7f));
+    // Legs straight back and a little apart, toes dug into the ground.
+    PlaceLeg(pb, true, {-0.24f, 0.15f, 1.42f}, {0.0f, -1.0f, 0.0f}, -85.0f);
+    PlaceLeg(pb, false, {0.22f, 0.15f, 1.43f}, {0.0f, -1.0f, 0.0f}, -85.0f);
+}
+
+// Both elbows go down to the ground, out to their own side.
+ElbowPoles ProneElbows() {
+    return {glm::normalize(glm::vec3(0.5f, -1.0f, 0.2f)),
+            glm::normalize(glm::vec3(-0.5f, -1.0f, 0.2f))};
+}
+
+void Prone(PoseBuilder& pb, HumanoidPose& pose, const PoseParams& p) {
+    const float pitch = std::clamp(p.aimPitchDegrees, -20.0f, 25.0f);
+    const float yaw = std::clamp(p.aimYawDegrees, -30.0f, 30.0f);
+    const float kick = std::clamp(p.recoil, 0.0f, 1.0f);
+    const float breath = std::sin(p.phase * 2.0f * kPi / 3.5f);
+    LieProne(pb, pose, breath, pitch, yaw * 0.5f);
+    if (p.gun == GunKind::None) {
+        SwingArms(pb, 80.0f, 80.0f, 60.0f, 20.0f);
+        return;
+    }
+    // The breath lifts the muzzle a touch; the shot kicks the shoulder back.
+    const ElbowPoles poles = ProneElbows();
+    HoldGun(pb, p.gun, Shouldered(pb, p.gun, Euler(pitch + 0.3f * breath, yaw), kick), nullptr,
+            &poles);
+}
+
+void ProneReload(PoseBuilder& pb, HumanoidPose& pose, const PoseParams& p) {
+    const float t = std::clamp(p.phase, 0.0f, 1.0f);
+    LieProne(pb, pose, 0.0f, -10.0f, 12.0f);
+    if (p.gun == GunKind::None) {
+        SwingArms(pb, 80.0f, 80.0f, 60.0f, 20.0f);
+        return;
+    }
+    // The gun comes off the shoulder, rolled onto its side so the magazine faces the left hand,
+    // which fetches a fresh one from the ground beside the chest.
+    const float tilt = std::sin(kPi * t);
+    const glm::vec3 shoulder = pb.JointFromParent(B::UpperArmR);
+    const glm::mat4 gun =
+        glm::translate(glm::mat4(1.0f), shoulder + glm::vec3(-0.10f, -0.06f, -0.30f)) *
+        glm::mat4_cast(Euler(6.0f + 6.0f * tilt, 12.0f, 40.0f * tilt));
+    const glm::vec3 pouch = glm::vec3(pb.Model(B::Chest) * glm::vec4(-0.30f, 0.05f, 0.10f, 1.0f));
+    const ElbowPoles poles = ProneElbows();
+    const glm::vec3 left = MagazineHand(p.gun, gun, glm::vec3(pouch.x, 0.08f, pouch.z), t);
+    HoldGun(pb, p.gun, gun, &left, &poles);
+}
+
+// Down on the right knee, left foot planted forward, the body turned a little right of the aim.
+void Kneel(PoseBuilder& pb, HumanoidPose& pose, float turn) {
+    pose.PelvisOffset() = {0.0f, -0.42f, 0.08f};
+    pb.Set(B::Pelvis, Euler(0.0f, turn));
+    PlaceLeg(pb, true, {-0.15f, 0.07f, -0.36f}, {0, 0.4f, -1});
+    PlaceLeg(pb, false, {0.12f, 0.12f, 0.46f}, {0, -1.0f, -0.25f}, -65.0f);
+}
+
+void KneelAim(PoseBuilder& pb, HumanoidPose& pose, const PoseParams& p) {
+    const float pitch = std::clamp(p.aimPitchDegrees, -60.0f, 60.0f);
+    const float yaw = std::clamp(p.aimYawDegrees, -60.0f, 60.0f);
+    const float kick = std::clamp(p.recoil, 0.0f, 1.0f);
+    const float breath = std::sin(p.phase * 2.0f * kPi / 3.0f);
+    Kneel(pb, pose, yaw * 0.3f - 14.0f);
+    pb.Set(B::Spine, Euler(-6.0f + pitch * 0.15f, yaw * 0.3f + 6.0f));
+    pb.Set(B::Chest, Euler(pitch * 0.25f + 2.0f * kick + 0.8f * breath, yaw * 0.3f + 8.0f));
+    LookAround(pb, pitch * 0.5f, yaw * 0.1f - 4.0f);
+    if (p.gun == GunKind::None) {
+        SwingArms(pb, 25.0f, 25.0f, 40.0f, 12.0f);
+        return;
+    }
+    HoldGun(pb, p.gun, Shouldered(pb, p.gun, Euler(pitch + 0.3f * breath, yaw), kick));
+}
+
+void KneelReload(PoseBuilder& pb, HumanoidPose& pose, const PoseParams& p) {
+    const float t = std::clamp(p.phase, 0.0f, 1.0f);
+    Kneel(pb, pose, -8.0f);
+    pb.Set(B::Spine, Euler(-12.0f, -5.0f));
+    pb.Set(B::Chest, Euler(-6.0f, -5.0f));
+    LookAround(pb, -25.0f, 10.0f);
+    if (p.gun == GunKind::None) {
+        SwingArms(pb, 25.0f, 25.0f, 40.0f, 12.0f);
+        return;
+    }
+    // The butt stays at the shoulder, the muzzle dips and the gun rolls onto its side.
+    const float tilt = std::sin(kPi * t);
+    const glm::mat4 gun =
+        Shouldered(pb, p.gun, Euler(-22.0f - 8.0f * tilt, 20.0f), 0.0f) *
+        glm::mat4_cast(glm::angleAxis(glm::radians(30.0f * tilt), glm::vec3(0, 0, 1)));
+    const glm::vec3 pouch = glm::vec3(pb.Model(B::Pelvis) * glm::vec4(-0.20f, 0.05f, -0.12f, 1.0f));
+    const glm::vec3 left = MagazineHand(p.gun, gun, pouch, t);
     HoldGun(pb, p.gun, gun, &left);
 }
 
@@ -500,6 +610,18 @@ HumanoidPose HumanoidPose::Make(const PoseParams& params) {
             break;
         case PoseKind::Hit:
             Hit(pb, pose, params);
+            break;
+        case PoseKind::Prone:
+            Prone(pb, pose, params);
+            break;
+        case PoseKind::ProneReload:
+            ProneReload(pb, pose, params);
+            break;
+        case PoseKind::KneelAim:
+            KneelAim(pb, pose, params);
+            break;
+        case PoseKind::KneelReload:
+            KneelReload(pb, pose, params);
             break;
         case PoseKind::Death:
         case PoseKind::Typing:

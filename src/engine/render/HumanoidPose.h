@@ -1,5 +1,6 @@
 // Procedural poses for the standard figure: idle, run, crouch, cover, aim,
-// reload, hit, death and typing, blendable into each other.
+// reload, hit, death, typing, and the rifleman's prone and kneeling shots and
+// reloads, blendable into each other.
 #pragma once
 
 #include <array>
@@ -23,18 +24,27 @@ enum class PoseKind : std::uint8_t {
     Reload,
     Hit,
     Death,
-    Typing
+    Typing,
+    Prone,        // flat on the belly, up on the elbows, the gun shouldered along the aim
+    ProneReload,  // the same, working a fresh magazine into the gun
+    KneelAim,     // down on the right knee, the gun shouldered along the aim
+    KneelReload   // the same, reloading
 };
 
 struct PoseParams {
     PoseKind kind = PoseKind::Idle;
-    // Run: position in the stride cycle (wraps at 1). Reload, Hit, Death:
-    // progress 0..1 through the move. Idle, Typing, AimFire, Cover, Crouch:
-    // time in seconds, for breathing and keystrokes.
+    // Run: position in the stride cycle (wraps at 1). Reload, ProneReload,
+    // KneelReload, Hit, Death: progress 0..1 through the move. Idle, Typing,
+    // AimFire, Cover, Crouch, Prone, KneelAim: time in seconds, for breathing
+    // and keystrokes.
     float phase = 0.0f;
-    float aimPitchDegrees = 0.0f;  // AimFire: up is positive [Limit: -60..60]
-    float aimYawDegrees = 0.0f;  // AimFire: left is positive, relative to the body [Limit: -60..60]
-    float recoil = 0.0f;         // AimFire: kick of the last shot, 1 right after it, fading to 0
+    // AimFire, Prone, KneelAim: up is positive [Limit: -60..60; prone -20..25]
+    float aimPitchDegrees = 0.0f;
+    // AimFire, Prone, KneelAim: left is positive, relative to the body [Limit: -60..60; prone
+    // -30..30]
+    float aimYawDegrees = 0.0f;
+    // AimFire, Prone, KneelAim: kick of the last shot, 1 right after it, fading to 0
+    float recoil = 0.0f;
     GunKind gun = GunKind::AssaultRifle;  // what the hands hold; None leaves them free
 };
 

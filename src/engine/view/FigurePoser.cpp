@@ -33,25 +33,45 @@ struct Alias {
     const char* name;
     PoseKind kind;
 };
-constexpr std::array<Alias, 27> kAliases = {{
-    {"idle", PoseKind::Idle},        {"stand", PoseKind::Idle},
-    {"standing", PoseKind::Idle},    {"run", PoseKind::Run},
-    {"walk", PoseKind::Run},         {"sprint", PoseKind::Run},
-    {"move", PoseKind::Run},         {"crouch", PoseKind::Crouch},
-    {"crouching", PoseKind::Crouch}, {"cover", PoseKind::Cover},
-    {"incover", PoseKind::Cover},    {"takecover", PoseKind::Cover},
-    {"aimfire", PoseKind::AimFire},  {"aim", PoseKind::AimFire},
-    {"fire", PoseKind::AimFire},     {"shoot", PoseKind::AimFire},
-    {"shooting", PoseKind::AimFire}, {"reload", PoseKind::Reload},
-    {"reloading", PoseKind::Reload}, {"hit", PoseKind::Hit},
-    {"hurt", PoseKind::Hit},         {"death", PoseKind::Death},
-    {"dead", PoseKind::Death},       {"die", PoseKind::Death},
-    {"typing", PoseKind::Typing},    {"type", PoseKind::Typing},
+constexpr std::array<Alias, 33> kAliases = {{
+    {"idle", PoseKind::Idle},
+    {"stand", PoseKind::Idle},
+    {"standing", PoseKind::Idle},
+    {"run", PoseKind::Run},
+    {"walk", PoseKind::Run},
+    {"sprint", PoseKind::Run},
+    {"move", PoseKind::Run},
+    {"crouch", PoseKind::Crouch},
+    {"crouching", PoseKind::Crouch},
+    {"cover", PoseKind::Cover},
+    {"incover", PoseKind::Cover},
+    {"takecover", PoseKind::Cover},
+    {"aimfire", PoseKind::AimFire},
+    {"aim", PoseKind::AimFire},
+    {"fire", PoseKind::AimFire},
+    {"shoot", PoseKind::AimFire},
+    {"shooting", PoseKind::AimFire},
+    {"reload", PoseKind::Reload},
+    {"reloading", PoseKind::Reload},
+    {"hit", PoseKind::Hit},
+    {"hurt", PoseKind::Hit},
+    {"death", PoseKind::Death},
+    {"dead", PoseKind::Death},
+    {"die", PoseKind::Death},
+    {"typing", PoseKind::Typing},
+    {"type", PoseKind::Typing},
     {"keyboard", PoseKind::Typing},
+    {"prone", PoseKind::Prone},
+    {"lying", PoseKind::Prone},
+    {"pronereload", PoseKind::ProneReload},
+    {"kneelaim", PoseKind::KneelAim},
+    {"kneel", PoseKind::KneelAim},
+    {"kneelreload", PoseKind::KneelReload},
 }};
 
 bool IsOneShot(PoseKind k) {
-    return k == PoseKind::Reload || k == PoseKind::Hit || k == PoseKind::Death;
+    return k == PoseKind::Reload || k == PoseKind::ProneReload || k == PoseKind::KneelReload ||
+           k == PoseKind::Hit || k == PoseKind::Death;
 }
 
 render::PoseParams Params(PoseKind kind, float phase, const PoseRequest& r) {
@@ -66,9 +86,11 @@ render::PoseParams Params(PoseKind kind, float phase, const PoseRequest& r) {
 }
 
 PoseKind ToPoseKind(AnimatorPose p) {
-    static_assert(kAnimatorPoseCount == 9 &&
-                      static_cast<int>(AnimatorPose::Typing) == static_cast<int>(PoseKind::Typing),
-                  "animator poses and figure poses share names and order");
+    static_assert(
+        kAnimatorPoseCount == 13 &&
+            static_cast<int>(AnimatorPose::Typing) == static_cast<int>(PoseKind::Typing) &&
+            static_cast<int>(AnimatorPose::KneelReload) == static_cast<int>(PoseKind::KneelReload),
+        "animator poses and figure poses share names and order");
     return static_cast<PoseKind>(p);
 }
 

@@ -776,6 +776,25 @@ void DemoScene::BuildGallery(float time, RenderFrame& frame) const {
         fig.style.headGear = static_cast<HeadGear>(1 + i % 3);
         frame.figures.push_back(fig);
     }
+    // The rifleman's stances, a row in front.
+    const PoseKind rifleman[] = {PoseKind::Prone, PoseKind::ProneReload, PoseKind::KneelAim,
+                                 PoseKind::KneelReload};
+    for (int i = 0; i < 4; ++i) {
+        PoseParams p;
+        p.kind = rifleman[i];
+        p.gun = GunKind::SniperRifle;
+        p.phase = (rifleman[i] == PoseKind::ProneReload || rifleman[i] == PoseKind::KneelReload)
+                      ? 0.3f
+                      : time;
+        FigureDraw fig;
+        fig.bones = HumanoidPose::Make(p).ToWorld(
+            glm::rotate(glm::translate(glm::mat4(1.0f),
+                                       glm::vec3(-3.6f + 2.4f * static_cast<float>(i), 0, 2.4f)),
+                        glm::radians(-60.0f), glm::vec3(0, 1, 0)));
+        fig.gun = GunKind::SniperRifle;
+        fig.style.headGear = HeadGear::Cap;
+        frame.figures.push_back(fig);
+    }
     FigureDraw rpg;
     PoseParams p;
     p.kind = PoseKind::AimFire;
