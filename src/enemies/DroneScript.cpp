@@ -163,6 +163,9 @@ void DroneScript::FirePair() {
         return;
     }
     const Vec3 aim = SpreadAimPoint(target->transform().position());
+    // The pair flies side by side, each towards the aim point moved by its muzzle's offset from
+    // the pair's middle: two rounds that met at one point would strike each other there.
+    const Vec3 middle = 0.5f * (left->transform().position() + right->transform().position());
     const engine::Quat flashTurn = right->transform().rotation();
     Handle<GameObject>* bullets[2] = {&NewBullet1, &NewBullet2};
     Handle<GameObject>* flashes[2] = {&Flash1, &Flash2};
@@ -173,7 +176,7 @@ void DroneScript::FirePair() {
             engine::Instantiate(*bulletTemplate, from, muzzles[i]->transform().rotation());
         if (auto* script = bullet->GetComponent<AI_bulletScript>())
             script->iBulletHitVal = kBulletHitValue;
-        const Vec3 along = aim - from;
+        const Vec3 along = aim + (from - middle) - from;
         if (auto* body = bullet->GetComponent<engine::Rigidbody>();
             body && glm::length(along) > 1e-6f)
             body->AddForce(glm::normalize(along) * pmfBulletSpeed, engine::ForceMode::Force);

@@ -26,29 +26,6 @@
 
 namespace enemytest {
 
-// Hears the mission seam as the managers would.
-class SeamEar : public engine::Component, public MissionListener {
-    HC_COMPONENT(SeamEar, engine::Component)
-public:
-    std::vector<MissionEventData> heard;
-    void OnEnable() override { mission_events::Subscribe(this); }
-    void OnDisable() override { mission_events::Unsubscribe(this); }
-    bool OnMissionEvent(const MissionEventData& e) override {
-        heard.push_back(e);
-        return false;
-    }
-    int Count(MissionEvent event) const {
-        return static_cast<int>(std::count_if(heard.begin(), heard.end(),
-                                              [event](const auto& e) { return e.event == event; }));
-    }
-    float Sum(MissionEvent event) const {
-        float sum = 0.0f;
-        for (const MissionEventData& e : heard)
-            if (e.event == event) sum += e.value;
-        return sum;
-    }
-};
-HC_DEFINE_COMPONENT(SeamEar) {}
 
 // Brings a helicopter down after the frame's routines and takes it away at the frame's end.
 class Executioner : public engine::Component {
@@ -93,17 +70,6 @@ protected:
         StaticVariables::i_Assault_BulletDamage = 10;
     }
 
-    // A player's gun that resolves what a line from `from` to `to` strikes first, as the rifle
-    // does with the barrel's line; the object struck, or null.
-    GameObject* Shoot(Vec3 from, Vec3 to, eLEVEL_GUN_STATE kind = eLEVEL_GUN_STATE::Assault) {
-        StaticVariables::mGunSelectedState = kind;
-        if (!gun) gun = Make("Rifle").AddComponent<WeaponBase>();
-        engine::Physics::SyncTransforms();
-        engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(from, glm::normalize(to - from), hit, 200.0f)) return nullptr;
-        gun->HandleHit(hit);
-        return hit.gameObject;
-    }
 
     static GameObject& Child(GameObject& parent, std::string name, Vec3 local) {
         GameObject& go = engine::World::Get().PersistentScene().CreateObject(std::move(name), &parent);
@@ -237,7 +203,6 @@ protected:
     AI_managerScripts* factory = nullptr;
     SeamEar* ear = nullptr;
     AI_ChopperScripts* gunner = nullptr;  // the pattern's; copies have their own
-    WeaponBase* gun = nullptr;
 };
 
 // ---- the helicopter --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 # Writes the mission scenes and everything they place, from the mission table and the layout
 # definitions:
 #   content/templates/Cover*.json, Barrel, Crate, PowerPole   the repeated pieces
+#   content/templates/AI_Helicopter*.json, AI_Drone, effects  the enemy aircraft (aircraft.py)
 #   content/templates/MissionManagers.json                    the managers of a mission scene
 #   content/templates/layouts/<Layout>.json                   one per mission with a "layout"
 #   content/scenes/<Scene>.json                               each scene with a world generator
@@ -19,6 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "content"))
 
+import aircraft  # noqa: E402
 import layouts  # noqa: E402
 import managers  # noqa: E402
 import pieces  # noqa: E402
@@ -85,11 +87,12 @@ def levels_of(scene, table, defs):
 def main():
     table = load_missions()
     try:
-        managers.check_templates()
+        managers.check_templates(written=set(aircraft.TEMPLATES))
         defs = collect(table)
     except (LevelsError, layouts.LayoutError, managers.ManagersError) as e:
         sys.exit(f"make_levels: {e}")
     written = pieces.write_piece_templates()
+    written += aircraft.write_templates()
     written.append(managers.write_managers())
     rows = mission_rows(table)
     for mission, (layout, _) in sorted(defs.items()):

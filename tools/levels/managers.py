@@ -12,7 +12,8 @@ RIG_INDEX = {"Assault": 0, "Stealth": 1, "RPG": 2, "Sniper": 3}
 RIG_TEMPLATES = {"Assault": "AssaultPlayer"}
 # The level manager's enemy templates, by field. Only kinds that exist are named; the others
 # come with their kinds.
-ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier"}
+ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj_AIHelicopter": "AI_Helicopter",
+                   "obj_AIHelicopterBoss": "AI_HelicopterBoss"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
@@ -26,13 +27,15 @@ def template_file(name):
     return os.path.join(CONTENT, "templates", name + ".json")
 
 
-def missing_templates():
+def missing_templates(written=()):
+    """The templates the managers name that neither exist nor are among `written` (the ones this
+    run of the generator writes itself)."""
     named = list(RIG_TEMPLATES.values()) + list(ENEMY_TEMPLATES.values()) + PLACED
-    return [n for n in named if not os.path.isfile(template_file(n))]
+    return [n for n in named if n not in written and not os.path.isfile(template_file(n))]
 
 
-def check_templates():
-    missing = missing_templates()
+def check_templates(written=()):
+    missing = missing_templates(written)
     if missing:
         raise ManagersError("MissionManagers names templates that do not exist: " +
                             ", ".join(f"{n} (content/templates/{n}.json)" for n in missing) +
