@@ -42,17 +42,25 @@ def check_templates(written=()):
                             "; make them first or take them out of tools/levels/managers.py")
 
 
-def check_layout_needs(row, kinds, kind_fields):
-    """A layout whose rig or enemies the managers cannot make would fail in play: refuse it here."""
-    where = f"mission {row['mission']} (layout {row.get('layout')})"
+def missing_needs(row, kinds, kind_fields):
+    """What the managers lack to play a layout of `row` spawning `kinds`: one line each."""
+    missing = []
     if row["rig"] != "TrainAssault" and row["rig"] not in RIG_TEMPLATES:
-        raise ManagersError(f"{where}: plays the {row['rig']} rig, but MissionManagers has no template for it")
+        missing.append(f"plays the {row['rig']} rig, but MissionManagers has no template for it")
     for kind in sorted(kinds):
         field = kind_fields.get(kind)
         if field and field not in ENEMY_TEMPLATES:
-            raise ManagersError(f"{where}: spawns {kind}, but MissionManagers has no template for {field}")
+            missing.append(f"spawns {kind}, but MissionManagers has no template for {field}")
         if kind == "AI_BodyGuard" and "obj_AIBodyGuardEscort" not in ENEMY_TEMPLATES:
-            raise ManagersError(f"{where}: spawns AI_BodyGuard, but MissionManagers has no escort template")
+            missing.append("spawns AI_BodyGuard, but MissionManagers has no escort template")
+    return missing
+
+
+def check_layout_needs(row, kinds, kind_fields):
+    """A layout whose rig or enemies the managers cannot make would fail in play: refuse it here."""
+    missing = missing_needs(row, kinds, kind_fields)
+    if missing:
+        raise ManagersError(f"mission {row['mission']} (layout {row.get('layout')}): {missing[0]}")
 
 
 def managers():
