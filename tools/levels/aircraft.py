@@ -139,8 +139,10 @@ def helicopter():
     cabin.add(part("Right Wall Front", "Box", (1.05, 0.05, 1.85), (0.1, 1.9, 1.3), OLIVE, solid=True))
     cabin.add(part("Right Wall Rear", "Box", (1.05, 0.05, -1.3), (0.1, 1.9, 1.4), OLIVE, solid=True))
     cabin.add(part("Rear Wall", "Box", (0, 0.05, -1.95), (2.1, 1.9, 0.1), OLIVE, solid=True))
-    cabin.add(part("Nose", "Box", (0, -0.35, 3.0), (1.9, 1.0, 1.2), OLIVE, rot=(12, 0, 0), solid=True))
-    cabin.add(part("Canopy", "Box", (0, 0.45, 2.75), (1.8, 1.0, 1.1), GLASS, rot=(-28, 0, 0), solid=True))
+    # A bubble canopy over a blunt nose: the silhouette a helicopter is known by.
+    cabin.add(part("Canopy", "Sphere", (0, 0.15, 2.35), (2.0, 1.9, 2.3), GLASS, solid=True))
+    cabin.add(part("Nose", "Box", (0, -0.6, 2.9), (1.7, 0.6, 1.3), OLIVE, rot=(-10, 0, 0), solid=True))
+    cabin.add(part("Canopy Frame", "Box", (0, 0.15, 3.1), (0.08, 1.5, 0.9), OLIVE_DARK, rot=(-30, 0, 0)))
     cabin.add(part("Engine", "Box", (0, 1.4, -0.5), (1.2, 0.6, 2.2), OLIVE_DARK))
     cabin.add(part("Exhaust", "Cylinder", (0.45, 1.45, -1.7), (0.3, 0.2, 0.3), METAL, rot=(90, 0, 0)))
     cabin.add(part("Door Frame", "Box", (1.08, 0.05, 0.3), (0.04, 0.08, 1.8), METAL))
@@ -271,8 +273,10 @@ def drone():
     d.add(life_bar((0, 0.75, 0), width=70, level=True))
     # Curve 0 lifts the path and pushes it away, curve 1 swings it out to the right (it is
     # taken from x): drones come in on a wide arc rather than a straight line.
-    d.comp("DroneScript", DroneRB=".", mfSpeedVal=0.18, Delay=1.5, mfDelayForShoot=0.12, miShootingFreaquency=3,
-           pmfBulletSpeed=10, mfGunAccuracy=0.35,
+    # A pair on every eighth tick of an open window and a wide spread: a drone worries the player
+    # rather than pins him, since he stands in the open on a roof with several of them about.
+    d.comp("DroneScript", DroneRB=".", mfSpeedVal=0.18, Delay=1.5, mfDelayForShoot=0.12, miShootingFreaquency=8,
+           pmfBulletSpeed=10, mfGunAccuracy=0.7,
            MyPathCurve=[curve((0, 0), (0.5, 4), (1, 0)), curve((0, 0), (0.5, -6), (1, 0))],
            obj_Bullet="@AI_Bullet", obj_MuzzleFlash="@AI_MuzzleFlash", obj_Explosion="@AI_Explosion",
            GunPoint=muzzles, DroneParts=parts, mpart_droneOnFire="./Fire",
