@@ -55,6 +55,26 @@ bool CountKill(const MissionEventData& e) {
 }
 [[maybe_unused]] const bool kCountsKills = mission_events::AddStaticListener(&CountKill);
 
+// The machine counters go by the spawn type of what blew up. The state layer below knows no
+// enemy kinds, so the numbers are e_AI_TYPE's: drones, helicopters (not the boss helicopter,
+// whose fall counts for nothing here) and the road vehicles.
+bool CountMachine(const MissionEventData& e) {
+    if (e.event != MissionEvent::MachineDestroyed) return false;
+    std::string_view counter;
+    switch (static_cast<int>(e.value)) {
+        case 3: counter = AchievmentsHandler::str_Drone; break;
+        case 7: counter = AchievmentsHandler::str_Chopper; break;
+        case 8:
+        case 11:
+        case 12:
+        case 13: counter = AchievmentsHandler::str_Jeep; break;
+        default: return false;
+    }
+    AchievmentsHandler::RaiseCounter(counter);
+    return true;
+}
+[[maybe_unused]] const bool kCountsMachines = mission_events::AddStaticListener(&CountMachine);
+
 }  // namespace
 
 void AchievmentsHandler::Awake() {

@@ -30,6 +30,9 @@ enum class MissionEvent : std::int32_t {
     CoverLeft,      // the player leaves cover: play holds while he runs
     PointReached,   // the player arrived at the current point's cover spot
     PlayerLost,     // the mission is lost (the reason is in str_LevelFailedReason)
+    // A machine blew up: `value` is its spawn type's number (e_AI_TYPE: 3 a drone, 7 a
+    // helicopter, 8 and 11 to 13 the road vehicles), for the achievements' machine counters.
+    MachineDestroyed,
 };
 
 std::string_view ToString(MissionEvent event);

@@ -9,6 +9,7 @@ HC_DEFINE_COMPONENT(DamageProbe) {
 HC_DEFINE_COMPONENT(FriendProbe) {
     t.op("DeductHealth", &FriendProbe::DeductHealth);
 }
+HC_DEFINE_COMPONENT(SeamEar) {}
 HC_DEFINE_COMPONENT(TrackerProbe) {
     t.op("OnKillEnemy", &TrackerProbe::OnKillEnemy);
     t.op("OnHeadShot", &TrackerProbe::OnHeadShot);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "engine/nav/NavMeshInput.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Instantiate.h"
@@ -30,6 +32,8 @@
 #include "mission/InGameUIManager.h"
 #include "mission/StarRewardsManager.h"
 #include "player/ProtectPlayerNavmeshHandler.h"
+#include "player/WeaponBase.h"
+#include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
 
 namespace enemytest {
@@ -61,6 +65,29 @@ public:
     int headShots = 0;
     void OnKillEnemy() { ++kills; }
     void OnHeadShot() { ++headShots; }
+};
+
+// Hears the mission seam as the managers would.
+class SeamEar : public engine::Component, public MissionListener {
+    HC_COMPONENT(SeamEar, engine::Component)
+public:
+    std::vector<MissionEventData> heard;
+    void OnEnable() override { mission_events::Subscribe(this); }
+    void OnDisable() override { mission_events::Unsubscribe(this); }
+    bool OnMissionEvent(const MissionEventData& e) override {
+        heard.push_back(e);
+        return false;
+    }
+    int Count(MissionEvent event) const {
+        return static_cast<int>(std::count_if(heard.begin(), heard.end(),
+                                              [event](const auto& e) { return e.event == event; }));
+    }
+    float Sum(MissionEvent event) const {
+        float sum = 0.0f;
+        for (const MissionEventData& e : heard)
+            if (e.event == event) sum += e.value;
+        return sum;
+    }
 };
 
 class CombatTest : public hc_test::GameFixture {
@@ -157,12 +184,29 @@ protected:
         return s;
     }
 
+    // A player's gun that resolves what a line from `from` to `to` strikes first, as the rifle
+    // does with the barrel's line; the object struck, or null.
+    GameObject* Shoot(Vec3 from, Vec3 to, eLEVEL_GUN_STATE kind = eLEVEL_GUN_STATE::Assault) {
+        StaticVariables::mGunSelectedState = kind;
+        if (!gun) gun = Make("Rifle").AddComponent<WeaponBase>();
+        engine::Physics::SyncTransforms();
+        engine::RaycastHit hit;
+        // The rifle's own mask, without the enemies' rounds in flight: a test that aims at a
+        // part must not depend on a bullet crossing the line at that moment.
+        constexpr int32_t mask = WeaponBase::kShotMask & ~(1 << 12);
+        if (!engine::Physics::Raycast(from, glm::normalize(to - from), 200.0f, mask, hit))
+            return nullptr;
+        gun->HandleHit(hit);
+        return hit.gameObject;
+    }
+
     // Copies a pattern the way the game copies templates.
     static GameObject* Copy(GameObject& pattern, Vec3 at) {
         return engine::Instantiate(pattern, at, engine::Quat(1, 0, 0, 0));
     }
 
     DamageProbe* damage = nullptr;
+    WeaponBase* gun = nullptr;
 };
 
 }  // namespace enemytest

@@ -36,7 +36,13 @@ LEVEL_STATES = ["None", "Easy", "Medium", "Hard"]
 RIGS = ["Stealth", "Assault", "Sniper", "RPG", "TrainAssault"]
 
 POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns"}
-SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield"}
+SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield",
+              "route"}
+# Kinds that drive or fly the route of their move-to object's children: "route" gives the points.
+ROUTE_KINDS = {"AI_HelicopterBoss", "AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
+# Aircraft that fire from their hover point: their rounds live a second at about 80 m/s.
+AIRCRAFT = {"AI_Helicopter", "AI_Drone"}
+AIR_RANGE = 70.0
 DEFAULT_CAMERA = {"x": [-20, 25], "y": [-55, 55]}
 # A soldier's own crates stand this far in front of its spot (towards the player) ...
 SHIELD_AHEAD = 0.95
@@ -127,10 +133,45 @@ def check(layout, d, row):
             _name(sp.get("shield", "auto"), ["auto", "none"], sw, "shield")
             if not isinstance(sp.get("delay", 1.0), (int, float)) or sp.get("delay", 1.0) < 0:
                 raise LayoutError(f"{sw}: 'delay' must be seconds from 0")
+            _check_route(sp, kind, sw)
+            _check_aircraft(sp, kind, pt, sw)
         for wave in range(1, waves + 1):
             if wave not in held:
                 raise LayoutError(f"{where}: wave {wave} has no enemy that holds a wave open "
                                   f"({', '.join(sorted(WAVE_KINDS))}), so the mission could never be won")
+
+
+def _check_route(sp, kind, where):
+    route = sp.get("route")
+    if route is None:
+        if kind in ROUTE_KINDS:
+            raise LayoutError(f"{where}: a {kind} drives or flies a route: give its points as 'route'")
+        return
+    if kind not in ROUTE_KINDS:
+        raise LayoutError(f"{where}: a {kind} has no route to follow; 'route' is for {', '.join(sorted(ROUTE_KINDS))}")
+    if not isinstance(route, list) or not route:
+        raise LayoutError(f"{where}: 'route' must list at least one point")
+    for i, p in enumerate(route):
+        _vec(p, where, f"route[{i}]")
+
+
+def _check_aircraft(sp, kind, pt, where):
+    """A helicopter arrives with its nose along its flight and its gunner in the right-hand door:
+    the player must be on its right. Aircraft hover within range of their own rounds."""
+    if kind not in AIRCRAFT:
+        return
+    fx, fy, fz = sp["from"]
+    tx, ty, tz = sp["to"]
+    px, py, pz = pt["shoot"]
+    if math.dist((tx, ty, tz), (px, py, pz)) > AIR_RANGE:
+        raise LayoutError(f"{where}: a {kind} hovering {math.dist((tx, ty, tz), (px, py, pz)):.0f} m from the "
+                          f"player's spot is out of its rounds' range ({AIR_RANGE:.0f} m)")
+    if kind == "AI_Helicopter":
+        dx, dz = tx - fx, tz - fz
+        # The right-hand side of a heading (dx, dz) is (dz, -dx).
+        if dz * (px - tx) - dx * (pz - tz) <= 0:
+            raise LayoutError(f"{where}: the helicopter would arrive with its door away from the player: fly it in "
+                              f"with the player's spot on its right")
 
 
 def kinds_used(d):
@@ -147,6 +188,7 @@ def spots(d):
         for sp in pt["spawns"]:
             out.append(tuple(sp["from"]))
             out.append(tuple(sp["to"]))
+            out.extend(tuple(p) for p in sp.get("route", []))
     return out
 
 
@@ -175,13 +217,20 @@ def build(layout, d, row):
             kind = sp.get("kind", "AI_Normal")
             start = point.add(empty(name + " Create", sp["from"], (0, 180, 0)))
             to = point.add(empty(name + " Cover", sp["to"], (0, 180, 0)))
+            # A route is the move-to object's children, in order. The move-to object is turned
+            # to face the player (180 degrees about y), so the points are placed in its turned
+            # space: what drives them faces the player at each point.
+            for r, at in enumerate(sp.get("route", [])):
+                dx, dy, dz = (a - b for a, b in zip(at, sp["to"]))
+                to.add(empty(f"Route {r + 1}", (-dx, dy, -dz)))
             cover_state = sp.get("cover", "None")
             if kind == "AI_Normal":
                 to.comp("BoxCollider", size=[1.6, 2, 1.6], isTrigger=True)
                 to.comp("AI_PositionDetails", ePosState=sp.get("posture", POSTURES[COVER_STATES.index(cover_state)]),
                         eAiLevelState=sp.get("difficulty", "Easy"))
-                # Something to crouch behind, a step in front of the soldier's spot.
-                at = (sp["to"][0], 0, sp["to"][2] - SHIELD_AHEAD)
+                # Something to crouch behind, a step in front of the soldier's spot, on the floor
+                # the spot stands on (a street, a flat roof).
+                at = (sp["to"][0], sp["to"][1], sp["to"][2] - SHIELD_AHEAD)
                 near_player = any(math.hypot(cx - at[0], cz - at[2]) < SHIELD_CLEARANCE for cx, cz in player_covers)
                 if sp.get("shield", "auto") == "auto" and not near_player:
                     shields.append(_shield(name, at, shield_count))
@@ -214,8 +263,8 @@ def _cover_spot(pt):
 def _shield(name, at, count):
     # Every third is a barrel, the rest crates of slightly different wood.
     if count % 3 == 2:
-        return Instance("Barrel", name=name + " Barrel", pos=v3((at[0], 0.5, at[2])), scale=(0.7, 0.5, 0.7))
-    return Instance("Crate", name=name + " Crates", pos=v3((at[0], 0.5, at[2])), scale=(1.3, 1, 0.8),
+        return Instance("Barrel", name=name + " Barrel", pos=v3((at[0], at[1] + 0.5, at[2])), scale=(0.7, 0.5, 0.7))
+    return Instance("Crate", name=name + " Crates", pos=v3((at[0], at[1] + 0.5, at[2])), scale=(1.3, 1, 0.8),
                     fields={"MeshRenderer": {"material": {"color": rgba(shade(WOOD, 0.9 + 0.05 * (count % 3)))}}})
 
 

@@ -2,6 +2,7 @@
 # Writes the mission scenes and everything they place, from the mission table and the layout
 # definitions:
 #   content/templates/Cover*.json, Barrel, Crate, PowerPole   the repeated pieces
+#   content/templates/AI_Helicopter*.json, AI_Drone, effects  the enemy aircraft (aircraft.py)
 #   content/templates/MissionManagers.json                    the managers of a mission scene
 #   content/templates/layouts/<Layout>.json                   one per mission with a "layout"
 #   content/scenes/<Scene>.json                               each scene with a world generator
@@ -19,14 +20,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "content"))
 
+import aircraft  # noqa: E402
 import layouts  # noqa: E402
 import managers  # noqa: E402
 import pieces  # noqa: E402
 import slum_city  # noqa: E402
+import sniper_district  # noqa: E402
 from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
-WORLDS = {slum_city.SCENE: slum_city.world}
+WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world}
 
 
 class LevelsError(Exception):
@@ -38,9 +41,11 @@ def mission_rows(table):
 
 
 def collect(table):
-    """Every layout's definition, checked against the table and the managers."""
+    """Every layout's definition, checked against the table and the managers: the playable ones,
+    and those waiting for what their mission plays with (see waiting_row)."""
     rows = mission_rows(table)
     defs = {}
+    waiting = {}
     for row in table["missions"]:
         layout = row.get("layout")
         if not layout:
@@ -54,9 +59,13 @@ def collect(table):
         defs[row["mission"]] = (layout, d)
     named = {layout for layout, _ in defs.values()}
     for f in sorted(os.listdir(layouts.DEFINITIONS)):
-        if f.endswith(".json") and f[:-5] not in named:
-            raise LevelsError(f"tools/levels/layouts/{f}: no mission of content/data/missions.json names layout "
-                              f"'{f[:-5]}'")
+        if not f.endswith(".json") or f[:-5] in named:
+            continue
+        layout = f[:-5]
+        row = waiting_row(layout, rows)
+        d = layouts.load_definition(layout)
+        layouts.check(layout, d, row)
+        waiting[row["mission"]] = (layout, d)
     # Positions come from the table's scene lists; a row must agree with its list.
     for scene in table["scenes"]:
         for position, mission in enumerate(scene["missions"]):
@@ -64,7 +73,23 @@ def collect(table):
             if row["scene"] != scene["name"] or row["position"] != position:
                 raise LevelsError(f"mission {mission}: the table puts it at {scene['name']}[{position}], its row "
                                   f"says {row['scene']}[{row['position']}]")
-    return defs
+    return defs, waiting
+
+
+def waiting_row(layout, rows):
+    """A definition no row names yet is a layout waiting for its mission: "Mission<N>" of a row N
+    without a layout, in a scene with a world. It is checked and written like any layout, its
+    spots shape the world, but no scene places it, so no player meets it before its row names it
+    (once the rig or enemies it needs have their templates). Anything else is refused."""
+    number = layout[len("Mission"):] if layout.startswith("Mission") else ""
+    row = rows.get(int(number)) if number.isdigit() else None
+    if not row or row.get("layout"):
+        raise LevelsError(f"tools/levels/layouts/{layout}.json: no mission of content/data/missions.json names "
+                          f"layout '{layout}'" + (f" (mission {number} plays {row['layout']})" if row else ""))
+    if row["scene"] not in WORLDS:
+        raise LevelsError(f"tools/levels/layouts/{layout}.json: mission {number}'s scene '{row['scene']}' has no "
+                          f"world generator in tools/levels")
+    return dict(row, layout=layout)
 
 
 def levels_of(scene, table, defs):
@@ -85,23 +110,33 @@ def levels_of(scene, table, defs):
 def main():
     table = load_missions()
     try:
-        managers.check_templates()
-        defs = collect(table)
+        managers.check_templates(written=set(aircraft.TEMPLATES))
+        defs, waiting = collect(table)
     except (LevelsError, layouts.LayoutError, managers.ManagersError) as e:
         sys.exit(f"make_levels: {e}")
-    written = pieces.write_piece_templates()
-    written.append(managers.write_managers())
     rows = mission_rows(table)
-    for mission, (layout, _) in sorted(defs.items()):
-        layouts.write_layout(layout, rows[mission])
+    for mission, (layout, d) in sorted(waiting.items()):
+        needs = managers.missing_needs(rows[mission], layouts.kinds_used(d), layouts.KIND_TEMPLATE_FIELD)
+        print(f"make_levels: {layout} waits for mission {mission}'s row to name it"
+              + (": it " + "; it ".join(needs) if needs else ""), file=sys.stderr)
+    written = pieces.write_piece_templates()
+    written += aircraft.write_templates()
+    written.append(managers.write_managers())
+    for mission, (layout, _) in sorted({**defs, **waiting}.items()):
+        layouts.write_layout(layout, dict(rows[mission], layout=layout))
         written.append(os.path.join(CONTENT, "templates", "layouts", layout + ".json"))
     for scene in table["scenes"]:
         world = WORLDS.get(scene["name"])
         if not world:
             continue
-        spots = [s for m in scene["missions"] if m in defs for s in layouts.spots(defs[m][1])]
-        levels, refs = levels_of(scene, table, defs)
-        objects = world(spots) + [levels, managers.placed(refs)]
+        everyone = {**defs, **waiting}
+        spots = [s for m in scene["missions"] if m in everyone for s in layouts.spots(everyone[m][1])]
+        objects = world(spots)
+        # Managers and levels only where a mission can be played: a level manager with no layout
+        # to enable would have nothing to do but complain.
+        if any(m in defs for m in scene["missions"]):
+            levels, refs = levels_of(scene, table, defs)
+            objects += [levels, managers.placed(refs)]
         written.append(write_scene(f"scenes/{scene['name']}.json", objects, generator="tools/levels/make_levels.py",
                                    comment="The layouts under /Levels are content/templates/layouts/, in the order "
                                            "of the scene's list in content/data/missions.json."))

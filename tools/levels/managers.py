@@ -12,7 +12,8 @@ RIG_INDEX = {"Assault": 0, "Stealth": 1, "RPG": 2, "Sniper": 3}
 RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer"}
 # The level manager's enemy templates, by field. Only kinds that exist are named; the others
 # come with their kinds.
-ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier"}
+ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj_AIHelicopter": "AI_Helicopter",
+                   "obj_AIHelicopterBoss": "AI_HelicopterBoss"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
@@ -26,30 +27,40 @@ def template_file(name):
     return os.path.join(CONTENT, "templates", name + ".json")
 
 
-def missing_templates():
+def missing_templates(written=()):
+    """The templates the managers name that neither exist nor are among `written` (the ones this
+    run of the generator writes itself)."""
     named = list(RIG_TEMPLATES.values()) + list(ENEMY_TEMPLATES.values()) + PLACED
-    return [n for n in named if not os.path.isfile(template_file(n))]
+    return [n for n in named if n not in written and not os.path.isfile(template_file(n))]
 
 
-def check_templates():
-    missing = missing_templates()
+def check_templates(written=()):
+    missing = missing_templates(written)
     if missing:
         raise ManagersError("MissionManagers names templates that do not exist: " +
                             ", ".join(f"{n} (content/templates/{n}.json)" for n in missing) +
                             "; make them first or take them out of tools/levels/managers.py")
 
 
-def check_layout_needs(row, kinds, kind_fields):
-    """A layout whose rig or enemies the managers cannot make would fail in play: refuse it here."""
-    where = f"mission {row['mission']} (layout {row.get('layout')})"
+def missing_needs(row, kinds, kind_fields):
+    """What the managers lack to play a layout of `row` spawning `kinds`: one line each."""
+    missing = []
     if row["rig"] != "TrainAssault" and row["rig"] not in RIG_TEMPLATES:
-        raise ManagersError(f"{where}: plays the {row['rig']} rig, but MissionManagers has no template for it")
+        missing.append(f"plays the {row['rig']} rig, but MissionManagers has no template for it")
     for kind in sorted(kinds):
         field = kind_fields.get(kind)
         if field and field not in ENEMY_TEMPLATES:
-            raise ManagersError(f"{where}: spawns {kind}, but MissionManagers has no template for {field}")
+            missing.append(f"spawns {kind}, but MissionManagers has no template for {field}")
         if kind == "AI_BodyGuard" and "obj_AIBodyGuardEscort" not in ENEMY_TEMPLATES:
-            raise ManagersError(f"{where}: spawns AI_BodyGuard, but MissionManagers has no escort template")
+            missing.append("spawns AI_BodyGuard, but MissionManagers has no escort template")
+    return missing
+
+
+def check_layout_needs(row, kinds, kind_fields):
+    """A layout whose rig or enemies the managers cannot make would fail in play: refuse it here."""
+    missing = missing_needs(row, kinds, kind_fields)
+    if missing:
+        raise ManagersError(f"mission {row['mission']} (layout {row.get('layout')}): {missing[0]}")
 
 
 def managers():

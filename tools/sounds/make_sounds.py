@@ -1215,6 +1215,100 @@ def computer_hack():
     return normalize(out, 0.45)
 
 
+def seamless(make, total, overlap):
+    """A loop of `total` samples from a process that runs for `overlap` samples more: its run-on
+    is faded into the start, so filters, noise and tones that do not fit the loop a whole number
+    of times still meet themselves at the seam."""
+    z = make(total + overlap)
+    out = array("f", z[:total])
+    for i in range(overlap):
+        w = i / overlap
+        out[i] = z[i] * w + z[total + i] * (1.0 - w)
+    return out
+
+
+def rotor():
+    """A helicopter overhead: the main rotor's blades slapping the air eighteen times a second,
+    each pass a little different, the tail rotor's buzz, the turbine's whine and the rush of the
+    downwash. Two seconds of whole blade passes, so the loop keeps the beat across its seam."""
+    rng = random.Random(117)
+    length = 2.0
+    passes = 36
+    period = length / passes
+
+    def make(n):
+        out = zeros(n)
+        for k in range(int(n / samples(period)) + 1):
+            m = samples(0.06)
+            slap = multiply(svf(noise(m, rng), rng.uniform(260, 340), 1.6, "band"), exp_env(m, 0.011, 0.002))
+            thump = multiply(osc("sine", m, glide(110, 58, 0.012)), exp_env(m, 0.022))
+            # Every other blade passes closer: the "wop-wop" a rotor is known by.
+            mix(out, mix(slap, thump, 0, 0.9), samples(k * period), 1.0 if k % 2 else 0.7)
+        mix(out, svf(osc("saw", n, 61.0), 1100, 0.9, "low"), 0, 0.09)
+        mix(out, osc("sine", n, 1150.0), 0, 0.025)
+        mix(out, osc("sine", n, 1153.5), 0, 0.018)
+        mix(out, svf(noise(n, rng), 420, 0.6, "low"), 0, 0.5)
+        return out
+
+    return normalize(seamless(make, samples(length), samples(0.08)), 0.55)
+
+
+def engine():
+    """A truck's diesel at a steady cruise: forty-five firings a second, each a dull knock, a
+    throaty exhaust rumble under them and a light valve chatter on top. Loops in two seconds."""
+    rng = random.Random(118)
+    length = 2.0
+    fire = 45.0
+
+    def make(n):
+        out = zeros(n)
+        step = 1.0 / fire
+        for k in range(int(n / samples(step)) + 1):
+            m = samples(0.03)
+            knock = multiply(svf(noise(m, rng), rng.uniform(160, 220), 1.2, "band"), exp_env(m, 0.008, 0.001))
+            pulse = multiply(osc("sine", m, glide(95, 70, 0.01)), exp_env(m, 0.012))
+            mix(out, mix(knock, pulse, 0, 0.8), samples(k * step), 0.8 + 0.2 * ((k * 7) % 3) / 2)
+        mix(out, svf(osc("square", n, fire / 2.0, 0.0, 0.3), 260, 1.1, "low"), 0, 0.35)
+        mix(out, svf(noise(n, rng), 140, 0.8, "low"), 0, 0.6)
+        chatter = multiply(svf(noise(n, rng), 3200, 2.0, "band"), array("f", (0.5 + 0.5 * math.sin(TAU * fire * 2 * i / SR) for i in range(n))))
+        mix(out, chatter, 0, 0.05)
+        return out
+
+    return normalize(seamless(make, samples(length), samples(0.06)), 0.5)
+
+
+def drone_hover():
+    """A drone holding still in the air: four rotors a little out of step and their flutter,
+    steady, for the drone's own looping source while it hovers."""
+    rng = random.Random(119)
+    length = 2.0
+
+    def make(n):
+        out = zeros(n)
+        for base in (172.0, 176.5, 181.0, 185.5):
+            rotor_saw = osc("saw", n, lambda t, b=base: b * (1.0 + 0.006 * math.sin(TAU * 1.5 * t)))
+            flutter = osc("sine", n, base / 2)
+            mix(out, multiply(rotor_saw, array("f", (0.7 + 0.3 * v for v in flutter))), 0, 0.25)
+        out = svf(out, 2400, 0.8, "low")
+        mix(out, svf(noise(n, rng), 900, 1.2, "band"), 0, 0.3)
+        return out
+
+    return normalize(seamless(make, samples(length), samples(0.1)), 0.45)
+
+
+def explosion_heavy():
+    """A helicopter blown apart: a deeper, longer blast than a rocket's, and the wreck's metal
+    raining down after it."""
+    rng = random.Random(120)
+    out = array("f", explosion(107, 40.0, 3.6))
+    t = 0.3
+    while t < 2.4:
+        c = clank(rng.uniform(280, 900), rng.uniform(0.06, 0.2), rng.uniform(2.0, 5.0))
+        mix(out, c, samples(t), 0.22 * math.exp(-t / 1.4))
+        t += rng.uniform(0.05, 0.28)
+    return normalize(fade(softclip(out, 1.4), 0, 0.6), 0.85)
+
+
 # ---------------------------------------------------------------------------------------------
 
 EFFECTS = {
@@ -1224,6 +1318,7 @@ EFFECTS = {
     "rpg_launch": rpg_launch,
     "explosion": explosion,
     "explosion_2": explosion_2,
+    "explosion_heavy": explosion_heavy,
     "reload": reload,
     "empty_click": empty_click,
     "weapon_draw": weapon_draw,
@@ -1237,6 +1332,9 @@ EFFECTS = {
     "train_horn": train_horn,
     "drone": drone,
     "computer_hack": computer_hack,
+    "rotor": rotor,
+    "engine": engine,
+    "drone_hover": drone_hover,
 }
 MUSIC = {
     "music_menu": music_menu,
@@ -1248,7 +1346,7 @@ MUSIC = {
 
 
 # Played on a looping source: their last sample must run on into their first.
-LOOPS = {"footsteps", "computer_hack", *MUSIC}
+LOOPS = {"footsteps", "computer_hack", "rotor", "engine", "drone_hover", *MUSIC}
 
 
 def check_seam(name, x):
