@@ -329,7 +329,8 @@ TEST_F(ShippedSniperTest, TheReloadTakesAsLongAsTheRifleAndItsUpgradeAllow) {
                           {2, 0, eSTANCE_STATE::Prone, 1.2f, 2.0f / 1.2f},
                           {3, 2, eSTANCE_STATE::Prone, 1.7f, 2.0f / 1.7f},
                           {3, 3, eSTANCE_STATE::Prone, 1.85f, 2.0f / 1.85f},
-                          {1, 4, eSTANCE_STATE::Prone, 1.6f, 2.0f / 1.6f},
+                          // A level past the last upgrade (a damaged store) reads as the last.
+                          {1, 4, eSTANCE_STATE::Prone, 1.45f, 2.0f / 1.45f},
                           {3, 2, eSTANCE_STATE::Crouch, 1.7f, 2.0f / 1.7f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rifle " << c.rifle << " level " << c.level << " stance "
