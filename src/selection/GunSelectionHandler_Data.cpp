@@ -4,11 +4,10 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/ContentFile.h"
 #include "selection/GunSelectionHandler.h"
 
 using SV = StaticVariables;
@@ -125,14 +124,15 @@ std::optional<GSH::GunRecords> GSH::ReadGunRecords(std::string_view name, std::s
         return std::nullopt;
     }
     const auto file = engine::ContentDir() / std::string(name);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = engine::DisplayPath(file) + ": cannot be read";
+    // Through the one content reader: a FIFO or a device named as the table neither hangs nor
+    // fills memory.
+    const std::optional<std::string> text =
+        engine::ReadContentFile(name, engine::kMaxTableFileBytes, &why);
+    if (!text) {
+        if (error) *error = why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseGunRecords(text.str(), engine::DisplayPath(file), error);
+    return ParseGunRecords(*text, engine::DisplayPath(file), error);
 }
 
 std::optional<GSH::GunRecords> GSH::ParseGunRecords(std::string_view text,

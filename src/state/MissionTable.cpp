@@ -4,11 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "engine/runtime/Log.h"
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/ContentFile.h"
 #include "state/StaticVariables.h"
 
 bool MissionTable::IsPlayable(int mission) {
@@ -23,14 +22,14 @@ const std::string& MissionTable::LayoutOf(int mission) const {
 }
 
 std::optional<MissionTable> MissionTable::Read(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = engine::DisplayPath(file) + ": cannot be read";
+    // Through the content reader's checks: a FIFO or a device in its place cannot hang the menu.
+    std::string why;
+    const std::optional<std::string> text = engine::ReadCheckedFile(file, engine::kMaxTableFileBytes, &why);
+    if (!text) {
+        if (error) *error = engine::DisplayPath(file) + ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), engine::DisplayPath(file), error);
+    return Parse(*text, engine::DisplayPath(file), error);
 }
 
 std::optional<MissionTable> MissionTable::Parse(std::string_view text, std::string_view fileName,

@@ -115,7 +115,7 @@ TEST_F(MissionGateTest, AMissingOrBrokenTableStartsNoMissionAndSaysWhichFileOnce
         const char* message;
     };
     const Case cases[] = {
-        {"no table", nullptr, "data/missions.json: cannot be read"},
+        {"no table", nullptr, "data/missions.json: file not found"},
         {"not JSON", R"({"missions": [)", "data/missions.json: /: not valid JSON"},
         {"a layout that is no name", R"({"missions": [{"mission": 1, "layout": 3}]})",
          "/missions/0/layout"},

@@ -186,7 +186,7 @@ TEST_F(GunDataTest, ANameThatLeavesTheContentFolderIsRefusedBeforeAnyFileIsRead)
     }
     error.clear();
     EXPECT_FALSE(GSH::ReadGunRecords("data/missing.json", &error));
-    EXPECT_NE(error.find("missing.json: cannot be read"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing.json: file not found"), std::string::npos) << error;
     // A page named so logs it and carries on without records.
     GSH& page = WakePage("../outside.json");
     EXPECT_TRUE(page.AssaultGunDetails.empty());
