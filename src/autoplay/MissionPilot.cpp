@@ -97,6 +97,7 @@ engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
 }
 
 void MissionPilot::Reset() {
+    rocket_.Reset();
     target_ = {};
     head_ = false;
     candidates_.clear();
@@ -209,6 +210,10 @@ void MissionPilot::Step(Fingers& fingers) {
         return;
     }
     const engine::GameObject& aimArea = area->gameObject();
+    if (StaticVariables::mGunSelectedState == eLEVEL_GUN_STATE::RPG) {
+        rocket_.Step(fingers, {player, camera, controller, cam, yawPivot, pitchPivot, &aimArea, fireButton}, onDecision);
+        return;
+    }
     const engine::Vec3 eye = cam->transform().position();
     const engine::Vec3 forward = cam->transform().forward();
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/Fingers.h"
+#include "autoplay/RocketPilot.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Handle.h"
 
@@ -48,7 +49,7 @@ public:
     std::function<void(nlohmann::json)> onDecision;
 
     // What the pilot looks at, for tests and the overlay.
-    engine::GameObject* target() const { return target_.Get(); }
+    engine::GameObject* target() const { return rocket_.target() ? rocket_.target() : target_.Get(); }
     bool aimingAtHead() const { return head_; }
 
 private:
@@ -66,6 +67,7 @@ private:
     bool CrosshairOnEnemy(engine::Vec3 eye, engine::Vec3 forward) const;
 
     PilotSettings settings_;
+    RocketPilot rocket_;  // the launcher's own way of choosing and firing
     std::vector<Candidate> candidates_;
     engine::Handle<engine::GameObject> target_;
     bool head_ = false;

@@ -54,6 +54,17 @@ bool CountKill(const MissionEventData& e) {
 }
 [[maybe_unused]] const bool kCountsKills = mission_events::AddStaticListener(&CountKill);
 
+// Every jeep and truck destroyed counts, however it went: by a rocket or by its gunner's death.
+bool CountVehicle(const MissionEventData& e) {
+    if (e.event != MissionEvent::VehicleDestroyed) return false;
+    engine::Prefs::SetInt(AchievmentsHandler::str_Jeep,
+                          engine::Prefs::GetInt(AchievmentsHandler::str_Jeep) + 1);
+    if (AchievmentsHandler* achievements = AchievmentsHandler::Instance.Get())
+        achievements->CheckForAchievements();
+    return true;
+}
+[[maybe_unused]] const bool kCountsVehicles = mission_events::AddStaticListener(&CountVehicle);
+
 }  // namespace
 
 void AchievmentsHandler::Awake() {

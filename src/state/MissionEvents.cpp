@@ -39,6 +39,7 @@ std::string_view ToString(MissionEvent event) {
         case MissionEvent::CoverLeft: return "CoverLeft";
         case MissionEvent::PointReached: return "PointReached";
         case MissionEvent::PlayerLost: return "PlayerLost";
+        case MissionEvent::VehicleDestroyed: return "VehicleDestroyed";
     }
     return "Unknown";
 }

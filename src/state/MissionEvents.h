@@ -30,6 +30,7 @@ enum class MissionEvent : std::int32_t {
     CoverLeft,      // the player leaves cover: play holds while he runs
     PointReached,   // the player arrived at the current point's cover spot
     PlayerLost,     // the mission is lost (the reason is in str_LevelFailedReason)
+    VehicleDestroyed,  // a jeep or truck was destroyed (the achievements' vehicle counter)
 };
 
 std::string_view ToString(MissionEvent event);

@@ -36,7 +36,11 @@ LEVEL_STATES = ["None", "Easy", "Medium", "Hard"]
 RIGS = ["Stealth", "Assault", "Sniper", "RPG", "TrainAssault"]
 
 POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns"}
-SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield"}
+SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield",
+              "route", "park_yaw"}
+# Kinds that drive a route: their move-to object is the route, its children the stops in order
+# (the spawn's `route` points, then `to`, where it parks turned to `park_yaw`).
+ROUTE_KINDS = {"AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
 DEFAULT_CAMERA = {"x": [-20, 25], "y": [-55, 55]}
 # A soldier's own crates stand this far in front of its spot (towards the player) ...
 SHIELD_AHEAD = 0.95
@@ -125,6 +129,18 @@ def check(layout, d, row):
                 _name(sp["posture"], POSTURES, sw, "posture")
             _name(sp.get("difficulty", "Easy"), LEVEL_STATES, sw, "difficulty")
             _name(sp.get("shield", "auto"), ["auto", "none"], sw, "shield")
+            if "route" in sp or "park_yaw" in sp:
+                if kind not in ROUTE_KINDS:
+                    raise LayoutError(f"{sw}: 'route' and 'park_yaw' are for kinds that drive "
+                                      f"({', '.join(sorted(ROUTE_KINDS))}), not {kind}")
+                route = sp.get("route", [])
+                if not isinstance(route, list):
+                    raise LayoutError(f"{sw}: 'route' must list points, got {json.dumps(route)}")
+                for i, point in enumerate(route):
+                    _vec(point, sw, f"route[{i}]")
+                yaw = sp.get("park_yaw", 180)
+                if not isinstance(yaw, (int, float)) or isinstance(yaw, bool):
+                    raise LayoutError(f"{sw}: 'park_yaw' must be degrees, got {json.dumps(yaw)}")
             if not isinstance(sp.get("delay", 1.0), (int, float)) or sp.get("delay", 1.0) < 0:
                 raise LayoutError(f"{sw}: 'delay' must be seconds from 0")
         for wave in range(1, waves + 1):
@@ -146,6 +162,7 @@ def spots(d):
         out.append(tuple(pt["shoot"]))
         for sp in pt["spawns"]:
             out.append(tuple(sp["from"]))
+            out.extend(tuple(p) for p in sp.get("route", []))
             out.append(tuple(sp["to"]))
     return out
 
@@ -174,7 +191,10 @@ def build(layout, d, row):
             name = f"AI {s + 1}"
             kind = sp.get("kind", "AI_Normal")
             start = point.add(empty(name + " Create", sp["from"], (0, 180, 0)))
-            to = point.add(empty(name + " Cover", sp["to"], (0, 180, 0)))
+            if kind in ROUTE_KINDS:
+                to = point.add(_route(name, sp))
+            else:
+                to = point.add(empty(name + " Cover", sp["to"], (0, 180, 0)))
             cover_state = sp.get("cover", "None")
             if kind == "AI_Normal":
                 to.comp("BoxCollider", size=[1.6, 2, 1.6], isTrigger=True)
@@ -204,6 +224,17 @@ def build(layout, d, row):
     root.comp("LevelData", mi_TimeForLevel=row["time"], mLevelPlayer=_name(row["rig"], RIGS, layout, "rig"),
               mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points)
     return root
+
+
+def _route(name, sp):
+    """A driving kind's route: its stops as children in order, each facing down the street
+    towards the player (-Z) but the last, which faces `park_yaw`."""
+    route = empty(name + " Route")
+    stops = list(sp.get("route", [])) + [sp["to"]]
+    for i, at in enumerate(stops):
+        last = i == len(stops) - 1
+        route.add(empty(f"Stop {i + 1}", at, (0, sp.get("park_yaw", 180) if last else 180, 0)))
+    return route
 
 
 def _cover_spot(pt):

@@ -2,6 +2,8 @@
 # Writes the mission scenes and everything they place, from the mission table and the layout
 # definitions:
 #   content/templates/Cover*.json, Barrel, Crate, PowerPole   the repeated pieces
+#   content/templates/Truck, Jeep, JeepWithGunner, VehicleExplosion, RPGPlayer
+#                                                             the vehicles and the rocket rig
 #   content/templates/MissionManagers.json                    the managers of a mission scene
 #   content/templates/layouts/<Layout>.json                   one per mission with a "layout"
 #   content/scenes/<Scene>.json                               each scene with a world generator
@@ -22,8 +24,13 @@ sys.path.insert(0, os.path.join(HERE, "..", "content"))
 import layouts  # noqa: E402
 import managers  # noqa: E402
 import pieces  # noqa: E402
+import rocket_rig  # noqa: E402
 import slum_city  # noqa: E402
+import vehicles  # noqa: E402
 from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
+
+# Templates this command writes itself, before the managers that name them.
+GENERATED_TEMPLATES = set(vehicles.TEMPLATES) | {"RPGPlayer"}
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
 WORLDS = {slum_city.SCENE: slum_city.world}
@@ -85,11 +92,13 @@ def levels_of(scene, table, defs):
 def main():
     table = load_missions()
     try:
-        managers.check_templates()
+        managers.check_templates(generated=GENERATED_TEMPLATES)
         defs = collect(table)
     except (LevelsError, layouts.LayoutError, managers.ManagersError) as e:
         sys.exit(f"make_levels: {e}")
     written = pieces.write_piece_templates()
+    written += vehicles.write_vehicle_templates()
+    written += rocket_rig.write_rig_templates()
     written.append(managers.write_managers())
     rows = mission_rows(table)
     for mission, (layout, _) in sorted(defs.items()):
