@@ -211,7 +211,8 @@ void MissionPilot::Step(Fingers& fingers) {
     }
     const engine::GameObject& aimArea = area->gameObject();
     if (StaticVariables::mGunSelectedState == eLEVEL_GUN_STATE::RPG) {
-        rocket_.Step(fingers, {player, camera, controller, cam, yawPivot, pitchPivot, &aimArea, fireButton}, onDecision);
+        const RocketRig rig{player, camera, controller, cam, yawPivot, pitchPivot, &aimArea, fireButton};
+        rocket_.Step(fingers, rig, onDecision);
         return;
     }
     const engine::Vec3 eye = cam->transform().position();

@@ -59,7 +59,7 @@ engine::Vec3 LeadPoint(engine::Vec3 position, engine::Vec3 velocity, engine::Vec
                        float speed) {
     if (speed <= 0.0f || !std::isfinite(speed)) return position;
     engine::Vec3 at = position;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         const float t = glm::length(at - muzzle) / speed;
         at = position + velocity * t;
     }

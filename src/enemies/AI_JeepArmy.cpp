@@ -128,7 +128,7 @@ void AI_JeepArmy::ShowLife(float fraction) {
 }
 
 void AI_JeepArmy::OnUpdateHealthCount() {
-    if (dead_) return;
+    if (dead_ || _mAiState == AIState::Die) return;
     mfCurrrentLife -= static_cast<float>(StaticVariables::i_Assault_BulletDamage);
     const float fraction = mfLifeTIme > 0.0f ? mfCurrrentLife / mfLifeTIme : 0.0f;
     ShowLife(fraction);
@@ -145,7 +145,7 @@ void AI_JeepArmy::OnUpdateHealthCount() {
 }
 
 void AI_JeepArmy::HeadShotFunction() {
-    if (mfCurrrentLife <= 0.0f || dead_) return;
+    if (mfCurrrentLife <= 0.0f || dead_ || _mAiState == AIState::Die) return;
     mfCurrrentLife = 0.0f;
     mission_events::Emit(MissionEvent::EnemyKilled);
     mission_events::Emit(MissionEvent::HeadShot);

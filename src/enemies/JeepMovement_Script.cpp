@@ -119,8 +119,11 @@ void JeepMovement_Script::DestroyingJeep() {
     }
     if (engine::Transform* first = transform().GetChild(0))
         if (first->gameObject().name().find("AI_JeepArmy") != std::string::npos)
-            if (auto* gunner = first->gameObject().GetComponent<AI_JeepArmy>())
+            if (auto* gunner = first->gameObject().GetComponent<AI_JeepArmy>()) {
+                // He goes up with his jeep: no more rounds from him, and none counted on him.
                 gunner->StartShoot = false;
+                gunner->_mAiState = AIState::Die;
+            }
 
     // The wreck drops where it stood.
     auto* body = gameObject().GetComponent<engine::Rigidbody>();

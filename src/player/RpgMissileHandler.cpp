@@ -225,8 +225,9 @@ void RpgMissileHandler::Blast(engine::Collider& other) {
     engine::GameObject& hit = other.gameObject();
     engine::GameObject& root = hit.transform().root().gameObject();
     const bool child = hit.transform().parent() != nullptr;
-    // Any part of a soldier reaches the soldier; the others by the struck collider's own tag.
-    const bool soldier = child && root.CompareTag(kSoldierRoot);
+    // Any part of a soldier reaches the soldier, his own body's collider on his root included;
+    // the others by the struck collider's own tag.
+    const bool soldier = root.CompareTag(kSoldierRoot);
     const bool drone = hit.CompareTag(kDrone);
     const bool gunner = child && hit.CompareTag(kHelicopterGunner);
     const bool vehicle = !child && hit.CompareTag(kVehicle);
