@@ -43,8 +43,9 @@ struct RocketRig {
 struct RocketSettings {
     float maxDragSpeed = 2400.0f;  // [Units: screen pixels per second]
     float rocketSpeed = 30.0f;     // the launcher's rocket [Units: m/s]
-    // A rocket goes off by itself after 3 s (90 m): further than this it is not fired. [Units: m]
-    float maxRange = 80.0f;
+    // A rocket goes off by itself after 3 s (90 m), and a long shot at something on the move
+    // mostly misses: further than this none is fired. [Units: m]
+    float maxRange = 65.0f;
     // A rocket lands this near its point and still takes what stands there. [Units: m]
     float blastReach = 3.0f;
     // How long after its rocket was due a target is given before a second one goes after it:

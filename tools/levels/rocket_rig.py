@@ -70,7 +70,7 @@ def _rocket(explosion):
     r.comp("SphereCollider", radius=BLAST_RADIUS, isTrigger=True, enabled=False)
     r.comp("RpgMissileHandler", mpart_explosionEffect=Ref(explosion), mt_dummyRocket="../Dummy Rocket",
            mpart_smokeTrail="./Smoke Trail")
-    model = r.add(Obj("Model", layer=PROJECTILE_LAYER))
+    model = r.add(Obj("Model", scale=(1.5, 1.5, 1.5), layer=PROJECTILE_LAYER))
     model.add(_part("Body", "Cylinder", (0, 0, 0), (0.1, 0.28, 0.1), ROCKET_BODY, rot=(90, 0, 0), shadows=True))
     model.add(_part("Warhead", "Cylinder", (0, 0, 0.32), (0.14, 0.08, 0.14), ROCKET_BODY, rot=(90, 0, 0), shadows=True))
     model.add(_part("Nose", "Cone", (0, 0, 0.46), (0.14, 0.12, 0.14), ROCKET_NOSE, rot=(90, 0, 0), shadows=True))
@@ -79,15 +79,16 @@ def _rocket(explosion):
     for o in model.children:
         o.layer = PROJECTILE_LAYER
     flame = r.add(Obj("Motor Flame", pos=(0, 0, -0.32), rot=(0, 180, 0), layer=PROJECTILE_LAYER))
-    flame.comp("ParticleSystem", preset="Fire", simulationSpace="Local", startLifetime=[0.05, 0.12],
-               startSpeed=[3.0, 5.0], startSize=[0.16, 0.3], shapeRadius=0.04, shapeAngle=6.0, rateOverTime=90.0,
-               sizeOverLifetime=0.4, gravityModifier=0.0, maxParticles=40)
-    flame.comp("Light", type="Point", color=[1.0, 0.7, 0.35, 1.0], intensity=1.6, range=5.0)
+    # Bigger and brighter than a real motor's: it has to read on a phone at 60 m.
+    flame.comp("ParticleSystem", preset="Fire", simulationSpace="Local", startLifetime=[0.06, 0.14],
+               startSpeed=[3.0, 5.0], startSize=[0.35, 0.6], shapeRadius=0.05, shapeAngle=6.0, rateOverTime=120.0,
+               sizeOverLifetime=0.4, gravityModifier=0.0, maxParticles=48)
+    flame.comp("Light", type="Point", color=[1.0, 0.7, 0.35, 1.0], intensity=2.2, range=7.0)
     trail = r.add(Obj("Smoke Trail", pos=(0, 0, -0.42), rot=(0, 180, 0), layer=PROJECTILE_LAYER))
-    trail.comp("ParticleSystem", preset="Smoke", startLifetime=[0.9, 1.5], startSpeed=[0.2, 0.7],
-               startSize=[0.22, 0.36], sizeOverLifetime=4.5, rateOverTime=110.0, shapeRadius=0.04, shapeAngle=8.0,
+    trail.comp("ParticleSystem", preset="Smoke", startLifetime=[1.0, 1.6], startSpeed=[0.2, 0.7],
+               startSize=[0.3, 0.45], sizeOverLifetime=4.5, rateOverTime=140.0, shapeRadius=0.04, shapeAngle=8.0,
                startColorMin=[0.78, 0.76, 0.72, 0.55], startColorMax=[0.9, 0.88, 0.85, 0.7], gravityModifier=-0.02,
-               drag=1.2, maxParticles=360)
+               drag=1.2, maxParticles=420)
     return r
 
 
@@ -177,10 +178,11 @@ def rpg_player():
     root.comp("HUDBehaviour", pB=".", centerCross="./HUD Canvas/Crosshair", str_BulletHoleTemplate="BulletHole",
               maxBulletHolesInScene=24)
 
-    yaw = root.add(Obj("CamYaw", pos=(0, 1.3, 0)))
+    yaw = root.add(Obj("CamYaw", pos=(0.3, 1.35, 0)))
     pitch = yaw.add(Obj("CamPitch"))
     camera = pitch.add(Obj("Camera", pos=(0.5, 0, -2), tag="MainCamera"))
-    camera.comp("Camera", fieldOfView=55, farClipPlane=260, depth=1)
+    # Narrower than the rifle's: the launcher is fired at what is 40-60 m down the street.
+    camera.comp("Camera", fieldOfView=42, farClipPlane=260, depth=1)
     camera.add(Obj("AimPoint", pos=(0, 0, 20)))
 
     explosion = _explosion()

@@ -195,14 +195,19 @@ def explosion():
     """What a vehicle leaves when it blows up: the fireball, the burning wreck's fire and smoke,
     the flash and the bang. The vehicle removes it with the wreck."""
     root = Obj("VehicleExplosion", comment="Made at a destroyed vehicle and removed with its wreck two seconds later.")
-    root.comp("ParticleSystem", preset="Explosion", playOnAwake=True, startSize=[1.4, 3.0], startSpeed=[4.0, 10.0])
+    # Larger than the preset's: a wreck is read from 60 m away, where the launcher meets it.
+    root.comp("ParticleSystem", preset="Explosion", playOnAwake=True, startSize=[2.0, 4.2], startSpeed=[5.0, 12.0],
+              maxParticles=160)
     root.comp("AudioSource", clip=EXPLOSION_CLIP, volume=1.0, playOnAwake=True)
-    fire = root.add(Obj("Fire", pos=(0, -0.2, 0), rot=(-90, 0, 0)))
-    fire.comp("ParticleSystem", preset="Fire", playOnAwake=True, shapeRadius=0.9, startSize=[0.6, 1.2],
-              rateOverTime=70.0, maxParticles=160)
-    smoke = root.add(Obj("Smoke", pos=(0, 0.6, 0), rot=(-90, 0, 0)))
-    smoke.comp("ParticleSystem", preset="Smoke", playOnAwake=True, shapeRadius=0.8, startSize=[1.0, 1.8],
-               rateOverTime=18.0, startColorMin=[0.12, 0.11, 0.1, 0.7], startColorMax=[0.22, 0.2, 0.18, 0.8])
+    fire = root.add(Obj("Fire", pos=(0, -0.3, 0), rot=(-90, 0, 0)))
+    fire.comp("ParticleSystem", preset="Fire", playOnAwake=True, shapeRadius=1.2, shapeAngle=14.0,
+              startSize=[1.6, 2.8], startSpeed=[1.8, 3.6], startLifetime=[0.7, 1.3], rateOverTime=110.0,
+              sizeOverLifetime=0.35, maxParticles=240)
+    smoke = root.add(Obj("Smoke", pos=(0, 0.8, 0), rot=(-90, 0, 0)))
+    smoke.comp("ParticleSystem", preset="Smoke", playOnAwake=True, shapeRadius=1.0, shapeAngle=14.0,
+               startSize=[2.4, 3.8], startSpeed=[2.4, 4.0], startLifetime=[2.0, 3.0], rateOverTime=40.0,
+               sizeOverLifetime=2.2, maxParticles=160, startColorMin=[0.08, 0.07, 0.06, 0.85],
+               startColorMax=[0.16, 0.14, 0.12, 0.92])
     flash = root.add(Obj("Flash", pos=(0, 1.0, 0)))
     flash.comp("Light", type="Point", color=[1.0, 0.62, 0.28, 1.0], intensity=5.0, range=14.0)
     flash.comp("ExplosionLight", peakIntensity=5.0, seconds=0.7)
