@@ -3,6 +3,7 @@
 #include "enemies/AI_JeepArmy.h"
 
 #include "enemies/IKHandler.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Instantiate.h"
@@ -112,6 +113,9 @@ void AI_JeepArmy::ChopperShootPLAyer() {
         engine::Destroy(flash, kFlashSeconds);
         GunShotEffect = flash;
     }
+    // The gunner's own source carries his rifle's report, so every round fired is heard.
+    if (auto* gun = gameObject().GetComponent<engine::AudioSource>(); gun && gun->clip)
+        gun->PlayOneShot(gun->clip);
     // The bullet keeps its template's damage: a jeep gunner's rounds all do the same.
     GameObject* bullet = engine::Instantiate(*bulletTemplate, from, turn);
     const engine::Vec3 along = aim - from;
