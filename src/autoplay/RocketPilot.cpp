@@ -172,29 +172,58 @@ void RocketPilot::Step(Fingers& fingers, const RocketRig& rig,
     const engine::Vec3 from = muzzle ? muzzle->transform().position() : eye;
 
     Collect(rig, eye);
-    // Where each would be met, and whether the camera's line gets there.
-    const auto aimOf = [&](const Candidate& c) {
+    // A shot at a candidate: where the rocket must pass to meet it (`meet`), and where the camera
+    // must look for that (`aim`). The rocket flies from the tube to the point the camera's line
+    // strikes, and the tube is not the camera: so the camera looks at where the line from the
+    // tube through the meeting point strikes, and the rocket then passes through the meeting
+    // point on its way there.
+    struct Shot {
+        engine::Vec3 meet{0.0f}, aim{0.0f};
+        bool surface = false;  // `aim` is on something (else it is the meeting point in the air)
+        bool clear = false;    // nothing stops the rocket before it gets there
+    };
+    const auto rootOf = [](const engine::RaycastHit& hit) -> const engine::GameObject* {
+        return hit.gameObject ? &hit.gameObject->transform().root().gameObject() : nullptr;
+    };
+    const auto shotAt = [&](const Candidate& c) {
+        Shot shot;
         const engine::Vec3 base = c.heavy && !c.airborne ? c.low : c.centre;
         const engine::Vec3 v = c.track ? c.track->velocity : engine::Vec3(0.0f);
-        return LeadPoint(base, v, from, settings_.rocketSpeed);
+        shot.meet = LeadPoint(base, v, from, settings_.rocketSpeed);
+        shot.aim = shot.meet;
+        const engine::Vec3 d = shot.meet - from;
+        const float len = glm::length(d);
+        if (len < 1e-3f) return shot;
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(from, d / len, engine::Physics::kInfinity,
+                                     WeaponBase::kShotMask, hit)) {
+            shot.surface = true;
+            shot.aim = hit.point;
+            shot.clear = rootOf(hit) == c.root || hit.distance >= len - settings_.blastReach;
+        } else {
+            shot.clear = true;
+        }
+        return shot;
     };
-    // Whether a rocket sent along the camera's line `dir` gets to `point`: the line meets the
-    // target, or nothing stops it before it is within the blast's reach of the point (it may
-    // graze on to the road beyond: a led target drives into it there).
-    const auto lands = [&](const Candidate& c, engine::Vec3 point, engine::Vec3 dir) {
+    // Whether the camera's line along `dir` sends the rocket on `shot`'s way: it strikes where
+    // the shot aims (or the target itself), or, for a meeting point in the air, anything beyond
+    // it (a line into the sky sends nothing).
+    const auto sends = [&](const Candidate& c, const Shot& shot, engine::Vec3 dir) {
         const float len = glm::length(dir);
-        if (len < 1e-4f) return false;
+        if (!shot.clear || len < 1e-4f) return false;
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(eye, dir / len, engine::Physics::kInfinity,
                                       WeaponBase::kShotMask, hit))
-            return false;  // into the sky: the launcher sends nothing
-        if (hit.gameObject && &hit.gameObject->transform().root().gameObject() == c.root)
-            return true;
-        return hit.distance >= glm::length(point - eye) - settings_.blastReach;
+            return false;
+        if (rootOf(hit) == c.root) return true;
+        const float far = glm::length(shot.aim - eye);
+        if (!shot.surface) return hit.distance >= far - settings_.blastReach;
+        return glm::length(hit.point - shot.aim) <= std::max(1.0f, 0.03f * far);
     };
     for (Candidate& c : candidates_) {
-        const engine::Vec3 p = aimOf(c);
-        c.visible = lands(c, p, p - eye) && glm::length(p - from) <= settings_.maxRange;
+        const Shot shot = shotAt(c);
+        c.visible =
+            glm::length(shot.meet - from) <= settings_.maxRange && sends(c, shot, shot.aim - eye);
     }
     const Candidate* pick = Choose();
     if (!pick) {
@@ -212,7 +241,8 @@ void RocketPilot::Step(Fingers& fingers, const RocketRig& rig,
                     {"visible", pick->visible}});
         target_ = pick->root;
     }
-    const engine::Vec3 point = aimOf(*pick);
+    const Shot shot = shotAt(*pick);
+    const engine::Vec3 point = shot.aim;
 
     // Closed on the camera as drawn (see MissionPilot): ask for where it looks now plus the error.
     const AimError error = ErrorBetween(forward, point - eye);
@@ -237,14 +267,15 @@ void RocketPilot::Step(Fingers& fingers, const RocketRig& rig,
     const bool loaded = weapon && weapon->currentAmmo > 0 && !weapon->reloadProgress &&
                         !weapon->shootProgress && !StaticVariables::sv_breloadingGun;
     const bool onPoint = error.total <= tolerance &&
-                         glm::length(point - from) <= settings_.maxRange &&
-                         lands(*pick, point, forward);
+                         glm::length(shot.meet - from) <= settings_.maxRange &&
+                         sends(*pick, shot, forward);
     const bool fire = rig.fireButton && loaded && onPoint && !fingers.fireDown();
     if (fire) {
         fingers.HoldFire(*rig.fireButton);
         if (pick->track) {
             const double now = engine::Time::time();
-            const float flight = glm::length(point - from) / std::max(settings_.rocketSpeed, 1.0f);
+            const float flight =
+                glm::length(shot.meet - from) / std::max(settings_.rocketSpeed, 1.0f);
             pick->track->busyUntil = now + flight + settings_.settleSeconds;
         }
         if (decide)
@@ -252,10 +283,10 @@ void RocketPilot::Step(Fingers& fingers, const RocketRig& rig,
                     {"name", pick->root->name()},
                     {"distance", std::round(static_cast<double>(distance) * 10.0) / 10.0},
                     {"lead",
-                     std::round(
-                         static_cast<double>(glm::length(
-                             point - (pick->heavy && !pick->airborne ? pick->low : pick->centre))) *
-                         10.0) /
+                     std::round(static_cast<double>(glm::length(
+                                    shot.meet -
+                                    (pick->heavy && !pick->airborne ? pick->low : pick->centre))) *
+                                10.0) /
                          10.0}});
     } else {
         fingers.LiftFire();

@@ -222,7 +222,8 @@ TEST_P(JeepEndingTest, TheJeepExplodesOnceAndLeavesTheWave) {
     EXPECT_EQ(engine::Prefs::GetInt("Ach_Jeep"), 1);
 
     ASSERT_TRUE(RunUntil([&] { return factory->AI_CharactersList.empty(); }, 1.6f));
-    EXPECT_TRUE(RunUntil([&] { return !engine::GameObject::Find(jeep.name()); }, 0.6f))
+    const engine::Handle<GameObject> wreck(&jeep);
+    EXPECT_TRUE(RunUntil([&] { return !wreck; }, 0.6f))
         << "the wreck is gone two seconds after the blast";
     EXPECT_EQ(Explosions(), 0) << "and its explosion with it";
 }
