@@ -139,13 +139,13 @@ void AI_JeepArmy::OnUpdateHealthCount() {
     if (fraction <= 0.0f) {
         AddScore(50 * mi_AILevel);
         mission_events::Emit(MissionEvent::EnemyKilled);
+        // The death hides the life bar and takes the gunner away (at once, outside a frame):
+        // nothing of his may be touched after it.
         DeathAnimation();
-    } else {
-        if (IKHandler* driver = script_animIkHandler.Get()) driver->PlayHit();
-        AI_ActionsScript::OnUpdateHealthCount();
+        return;
     }
-    if (mfCurrrentLife <= 0.0f)
-        if (GameObject* holder = LifeBar_Canvas.Get()) holder->SetActive(false);
+    if (IKHandler* driver = script_animIkHandler.Get()) driver->PlayHit();
+    AI_ActionsScript::OnUpdateHealthCount();
 }
 
 void AI_JeepArmy::HeadShotFunction() {
