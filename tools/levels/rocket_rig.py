@@ -93,18 +93,18 @@ def _rocket(explosion):
 
 
 def _launcher(index, explosion):
-    spec = LAUNCHERS[index]
+    hold = LAUNCHERS[index]
     # The gun page lays the model along +x; turned a quarter left it points along the rig's +z.
     gun = Obj(f"Gun {index + 1}", rot=(0, -90, 0), layer=PLAYER_LAYER, active=False)
-    parts = [p for p in menu.launcher(index + 1) if spec["dummy"] != "warhead" or p.name not in ("Warhead", "Nose")]
+    parts = [p for p in menu.launcher(index + 1) if hold["dummy"] != "warhead" or p.name not in ("Warhead", "Nose")]
     for p in parts:
         gun.add(_layered(p, PLAYER_LAYER))
-    dummy = gun.add(_dummy(spec["dummy"]))
-    dummy.pos = v3(spec["rocket"])
+    dummy = gun.add(_dummy(hold["dummy"]))
+    dummy.pos = v3(hold["rocket"])
     rocket = gun.add(_rocket(explosion))
-    rocket.pos = v3(spec["rocket"])
-    gun.add(Obj("Right Hand", pos=v3(spec["right"]), rot=(0, 90, 0), layer=PLAYER_LAYER))
-    gun.add(Obj("Left Hand", pos=v3(spec["left"]), rot=(0, 90, 0), layer=PLAYER_LAYER))
+    rocket.pos = v3(hold["rocket"])
+    gun.add(Obj("Right Hand", pos=v3(hold["right"]), rot=(0, 90, 0), layer=PLAYER_LAYER))
+    gun.add(Obj("Left Hand", pos=v3(hold["left"]), rot=(0, 90, 0), layer=PLAYER_LAYER))
     return gun, dummy, rocket
 
 
