@@ -1,8 +1,9 @@
 // Mission 1 headless, as the host runs it: how much faster than real time the autoplay bot
 // plays the whole mission, and what one frame costs with every wave's soldiers alive at once;
-// the same frame for mission 2, the rifleman on his perch. Each comes with and without the
-// drawing bridge (the view gathering frames for the null renderer), since that bridge is most of
-// a headless frame.
+// the same frame for mission 2, the rifleman on his perch, and for mission 7, the rocket
+// mission, with every truck, jeep, gunner and soldier of its waves out at once. Each comes with
+// and without the drawing bridge (the view gathering frames for the null renderer), since that
+// bridge is most of a headless frame.
 // Run from the release build: build/release/bench/autoplay/autoplay_bench
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,8 @@
 #include "InputPump.h"
 #include "autoplay/Autoplay.h"
 #include "enemies/AI_managerScripts.h"
+#include "enemies/EnemyKinds.h"
+#include "enemies/JeepMovement_Script.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/Prefs.h"
@@ -32,6 +35,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/view/ViewSystem.h"
 #include "mission/LevelData.h"
+#include "mission/LevelManager.h"
 #include "mission/StarRewardsManager.h"
 #include "player/PlayerBehaviour.h"
 #include "state/StaticVariables.h"
@@ -211,5 +215,73 @@ void BM_MissionTwoFrameAllWaves(benchmark::State& state) {
     FrameAllWaves(state, 2, 14.0);
 }
 BENCHMARK(BM_MissionTwoFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// One frame of mission 7 with every entry of every wave out at once (three trucks, five jeeps,
+// four of them with their gunners firing, four soldiers at their covers), the vehicles parked
+// down the street. The player is kept alive and does not fire.
+// Counters: median and 90th-percentile frame time in milliseconds.
+void BM_MissionSevenFrameAllWaves(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    MissionHost host(draw, /*withBot=*/false, 7);
+    if (!host.loaded()) {
+        state.SkipWithError("mission 7's scene did not load");
+        return;
+    }
+    engine::Prefs::SetInt(StaticVariables::MakeKey("Ins_", 7), 1);  // its instructions were read
+    auto run = [](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) engine::World::Get().RunFrame(kDt);
+    };
+    for (int i = 0; i < 60 * 20 && !(StaticVariables::mPopUpState == ePOPUP_STATE::InGame &&
+                                     StaticVariables::enum_playerState == ePLAYER_STATE::Input_Ready);
+         ++i)
+        engine::World::Get().RunFrame(kDt);
+    AI_managerScripts* factory = AI_managerScripts::Instance.Get();
+    LevelManager* level = LevelManager::Instance.Get();
+    engine::GameObject* layout = engine::GameObject::Find("Level 7");
+    LevelData* data = layout ? layout->GetComponent<LevelData>() : nullptr;
+    if (!factory || !level || !data) {
+        state.SkipWithError("mission 7 has no factory, level manager or layout");
+        return;
+    }
+    // Wave 1 is already out; every later entry is created now, as its wave would create it.
+    for (const LevelPointData& point : data->levelPtData)
+        for (const AICreatePoints& entry : point.obj_enemyPoints) {
+            if (entry.i_CreateOrder == 1) continue;
+            const EnemyKind* kind = FindEnemyKind(entry.m_AI_Type);
+            if (!kind || !kind->spawn) continue;
+            SpawnRequest r;
+            r.tmpl = level->TemplateFor(*kind);
+            r.at = entry.obj_AiCreatePoint.Get();
+            r.to = entry.obj_AiMoveToPoint.Get();
+            r.level = entry.i_AILevel;
+            r.cover = entry.eCoverState;
+            r.delay = entry.f_DelayTime;
+            r.entryName = entry.name;
+            kind->spawn(*factory, r);
+        }
+    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
+    if (PlayerBehaviour* pb = player ? player->GetComponent<PlayerBehaviour>() : nullptr) pb->life = 1e9f;
+    run(25.0);  // the vehicles parked, the soldiers at their covers, the gunners firing
+    state.counters["enemies"] = static_cast<double>(factory->AI_CharactersList.size());
+    state.counters["vehicles"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("vehicle").size());
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::World::Get().RunFrame(kDt);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+        if (player) {
+            if (PlayerBehaviour* pb = player->GetComponent<PlayerBehaviour>()) pb->life = 1e9f;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
+    }
+}
+BENCHMARK(BM_MissionSevenFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -98,6 +98,7 @@ engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
 
 void MissionPilot::Reset() {
     sniper_.Reset();
+    rocket_.Reset();
     target_ = {};
     head_ = false;
     candidates_.clear();
@@ -211,6 +212,11 @@ void MissionPilot::Step(Fingers& fingers) {
         return;
     }
     const engine::GameObject& aimArea = area->gameObject();
+    if (StaticVariables::mGunSelectedState == eLEVEL_GUN_STATE::RPG) {
+        const RocketRig rig{player, camera, controller, cam, yawPivot, pitchPivot, &aimArea, fireButton};
+        rocket_.Step(fingers, rig, onDecision);
+        return;
+    }
     const engine::Vec3 eye = cam->transform().position();
     const engine::Vec3 forward = cam->transform().forward();
 

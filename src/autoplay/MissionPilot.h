@@ -13,6 +13,7 @@
 
 #include "autoplay/Fingers.h"
 #include "autoplay/SniperPilot.h"
+#include "autoplay/RocketPilot.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Handle.h"
 
@@ -49,7 +50,7 @@ public:
     std::function<void(nlohmann::json)> onDecision;
 
     // What the pilot looks at, for tests and the overlay.
-    engine::GameObject* target() const { return target_.Get(); }
+    engine::GameObject* target() const { return rocket_.target() ? rocket_.target() : target_.Get(); }
     bool aimingAtHead() const { return head_; }
 
 private:
@@ -68,6 +69,7 @@ private:
 
     PilotSettings settings_;
     SniperPilot sniper_;  // flies the scoped rifle's missions
+    RocketPilot rocket_;  // the launcher's own way of choosing and firing
     std::vector<Candidate> candidates_;
     engine::Handle<engine::GameObject> target_;
     bool head_ = false;

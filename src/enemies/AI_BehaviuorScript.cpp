@@ -172,6 +172,12 @@ void AI_BehaviuorScript::HeadShotFunction() {
     DeathAnimation();
 }
 
+void AI_BehaviuorScript::OnRocketBlast() {
+    if (mfLifeTIme <= 0.0f) return;
+    mission_events::Emit(MissionEvent::EnemyKilled);
+    DeathAnimation();
+}
+
 void AI_BehaviuorScript::DeathAnimation() {
     // Sniper body hits send this straight, and a dying soldier can still be hit: one
     // soldier dies, scores and counts for the achievements once.

@@ -57,10 +57,9 @@ public:
     void OnUpdateHealthCount() override;
     void HeadShotFunction();
     void DeathAnimation() override;
-    // A rocket's blast kills a soldier who still has life; a dead one is not killed twice.
-    void OnRocketBlast() override {
-        if (mfLifeTIme > 0.0f) DeathAnimation();
-    }
+    // A rocket's blast kills a soldier who still has life, and that is a kill of the player's
+    // (the launcher has no other way to score one); a dead one is not killed twice.
+    void OnRocketBlast() override;
 
     // The firing event of the fire animation: a bullet on every N-th one.
     void ShootPLAyer();

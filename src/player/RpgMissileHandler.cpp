@@ -3,9 +3,12 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
+#include "engine/view/MeshRenderer.h"
 #include "player/BlastTarget.h"
 #include "player/CameraBehaviour.h"
 #include "player/PlayerMath.h"
@@ -19,6 +22,7 @@ HC_DEFINE_COMPONENT(RpgMissileHandler) {
     t.field("mv_rocketOffset", &RpgMissileHandler::mv_rocketOffset);
     t.field("box_collider", &RpgMissileHandler::box_collider);
     t.field("sphere_collider", &RpgMissileHandler::sphere_collider);
+    t.field("mpart_smokeTrail", &RpgMissileHandler::mpart_smokeTrail);
     t.op("ShootTarget", &RpgMissileHandler::ShootTarget);
     t.op("ActivateBoxCollider", &RpgMissileHandler::ActivateBoxCollider);
     t.op("ResetMissile", &RpgMissileHandler::ResetMissile);
@@ -45,10 +49,36 @@ bool BlastOn(engine::GameObject& object) {
     return took;
 }
 
+// Whether the segment from `from` to `to` is free of scenery, `root`'s own colliders aside.
+bool OpenSight(const engine::Vec3& from, const engine::Vec3& to, const engine::GameObject& root) {
+    const engine::Vec3 d = to - from;
+    const float length = glm::length(d);
+    if (length < 1e-3f) return true;
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(from, d / length, length, WeaponBase::kShotMask)) {
+        if (hit.rigidbody || !hit.gameObject) continue;
+        if (&hit.gameObject->transform().root().gameObject() == &root) continue;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::span<const std::string_view> RpgMissileHandler::BlastTags() {
     return kBlastTags;
+}
+
+bool RpgMissileHandler::Reaches(const engine::Vec3& centre, const engine::Collider& target) {
+    engine::Vec3 lo, hi;
+    const engine::GameObject& root = target.gameObject().transform().root().gameObject();
+    if (!target.GetWorldBounds(lo, hi))
+        return OpenSight(centre, target.transform().position(), root);
+    const engine::Vec3 middle = (lo + hi) * 0.5f;
+    const engine::Vec3 top(middle.x, hi.y - 0.05f * (hi.y - lo.y), middle.z);
+    const engine::Vec3 nearest = glm::clamp(centre, lo, hi);
+    return OpenSight(centre, middle, root) || OpenSight(centre, top, root) ||
+           OpenSight(centre, nearest, root);
 }
 
 void RpgMissileHandler::Awake() {
@@ -90,6 +120,8 @@ void RpgMissileHandler::OnEnable() {
     // Contact only after the launch delay, or the rocket would burst on its own launcher.
     if (engine::BoxCollider* b = box_collider.Get()) b->setEnabled(false);
     transform().SetParent(nullptr, true);
+    TakeTrailAlong();
+    ShowModel(true);
     if (!mpart_explosionEffect)
         if (engine::GameObject* fx = engine::GameObject::FindWithTag("Explosion"))
             mpart_explosionEffect = fx->GetComponent<engine::ParticleSystem>();
@@ -155,12 +187,25 @@ void RpgMissileHandler::OnCollisionEnter(const engine::Collision& collision) {
 
 void RpgMissileHandler::Explode(float returnDelay, bool shakeCamera) {
     mb_exploded = true;
+    const engine::Vec3 at = transform().position();
+    engine::Log::Write(engine::LogLevel::Debug,
+                       fmt::format("rocket went off at ({:.1f}, {:.1f}, {:.1f}) {}", at.x, at.y,
+                                   at.z, shakeCamera ? "on contact" : "by its timer"));
     if (engine::ParticleSystem* fx = mpart_explosionEffect.Get()) {
         fx->transform().SetParent(nullptr, true);
         fx->transform().setPosition(transform().position());
         if (!fx->gameObject().activeSelf()) fx->gameObject().SetActive(true);
         fx->Play();
         if (auto* bang = fx->gameObject().GetComponent<engine::AudioSource>()) bang->Play();
+        // Its light (ExplosionLight) flashes again for every rocket.
+        fx->gameObject().SendMessage(engine::MessageId("Flash"), {},
+                                     engine::SendMessageOptions::DontRequireReceiver);
+    }
+    // What is left in the fireball is the blast: the rocket's body is gone, its smoke stays.
+    ShowModel(false);
+    if (engine::ParticleSystem* trail = mpart_smokeTrail.Get()) {
+        trail->transform().SetParent(nullptr, true);
+        trail->Stop();
     }
     if (engine::SphereCollider* s = sphere_collider.Get()) s->setEnabled(true);
     if (shakeCamera)
@@ -179,20 +224,29 @@ void RpgMissileHandler::OnTriggerEnter(engine::Collider& other) {
 void RpgMissileHandler::Blast(engine::Collider& other) {
     engine::GameObject& hit = other.gameObject();
     engine::GameObject& root = hit.transform().root().gameObject();
-    if (hit.transform().parent()) {
-        // Any part of a soldier reaches the soldier.
-        if (root.CompareTag(kSoldierRoot)) {
-            BlastOn(root);
-        } else if (hit.CompareTag(kDrone)) {
-            BlastOn(root);
-        } else if (hit.CompareTag(kHelicopterGunner)) {
-            // The helicopter itself goes down with its gunner.
-            root.SendMessage(engine::MessageId("DeathAnimation"), {},
-                             engine::SendMessageOptions::DontRequireReceiver);
-        }
+    const bool child = hit.transform().parent() != nullptr;
+    // Any part of a soldier reaches the soldier, his own body's collider on his root included;
+    // the others by the struck collider's own tag.
+    const bool soldier = root.CompareTag(kSoldierRoot);
+    const bool drone = hit.CompareTag(kDrone);
+    const bool gunner = child && hit.CompareTag(kHelicopterGunner);
+    const bool vehicle = !child && hit.CompareTag(kVehicle);
+    if (!soldier && !drone && !gunner && !vehicle) return;
+    if (!Reaches(transform().position(), other)) {
+        engine::Log::Write(
+            engine::LogLevel::Debug,
+            fmt::format("rocket's blast does not reach '{}': scenery in between", root.name()));
         return;
     }
-    if (hit.CompareTag(kDrone) || hit.CompareTag(kVehicle)) BlastOn(hit);
+    if (soldier || (child && drone)) {
+        BlastOn(root);
+    } else if (gunner) {
+        // The helicopter itself goes down with its gunner.
+        root.SendMessage(engine::MessageId("DeathAnimation"), {},
+                         engine::SendMessageOptions::DontRequireReceiver);
+    } else {
+        BlastOn(hit);
+    }
 }
 
 void RpgMissileHandler::Stow() {
@@ -206,6 +260,30 @@ void RpgMissileHandler::Stow() {
     }
     if (engine::SphereCollider* s = sphere_collider.Get()) s->setEnabled(false);
     if (engine::ParticleSystem* fx = mpart_explosionEffect.Get()) fx->Stop();
+}
+
+void RpgMissileHandler::ShowModel(bool shown) {
+    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        r->setEnabled(shown);
+}
+
+void RpgMissileHandler::TakeTrailAlong() {
+    engine::ParticleSystem* trail = mpart_smokeTrail.Get();
+    if (!trail) return;
+    engine::Transform& t = trail->transform();
+    if (!trailKnown_) {
+        // The designer's place for it, behind the rocket, is kept for every later launch.
+        trailOffset_ = t.parent() == &transform() ? t.localPosition() : engine::Vec3(0.0f);
+        trailKnown_ = true;
+    }
+    if (t.parent() != &transform()) {
+        t.SetParent(&transform(), false);
+        t.setLocalPosition(trailOffset_);
+        t.setLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    if (!trail->gameObject().activeSelf()) trail->gameObject().SetActive(true);
+    trail->Stop(true, engine::ParticleStopBehavior::StopEmittingAndClear);
+    trail->Play();
 }
 
 void RpgMissileHandler::ResetMissile() {

@@ -1,6 +1,6 @@
 // The launcher's rocket: leaves the tube on the shot, homes on the aim point for a moment,
-// flies straight, explodes on its first contact or after three seconds, blasts what is
-// around it, and goes back into the tube.
+// flies straight trailing smoke, explodes on its first contact or after three seconds, blasts
+// what is around it and in its open sight, and goes back into the tube.
 #pragma once
 
 #include <span>
@@ -34,6 +34,9 @@ public:
     bool mb_exploded = false;
     float mf_Timer = 0.0f;
     engine::Vec3 mv_targetPosition{0.0f};
+    // The smoke behind the rocket in flight (optional). It is left in the air where the rocket
+    // went off, so the last of it drifts away, and taken along again at the next launch.
+    engine::Handle<engine::ParticleSystem> mpart_smokeTrail;
 
     void Awake() override;
     void OnEnable() override;
@@ -49,6 +52,10 @@ public:
     bool Detached() const;
     // The tags the blast acts on ("AI" is a soldier's root, the others are struck colliders).
     static std::span<const std::string_view> BlastTags();
+    // Whether the blast from `centre` reaches `target`: some part of it (its middle, its top or
+    // its nearest point) is in open sight, with no scenery in between. Things that move (people,
+    // vehicles, debris: anything with a body) never shelter what stands behind them.
+    static bool Reaches(const engine::Vec3& centre, const engine::Collider& target);
 
 private:
     void FindColliders();
@@ -57,4 +64,8 @@ private:
     void Explode(float returnDelay, bool shakeCamera);
     void Stow();
     void Blast(engine::Collider& other);
+    void ShowModel(bool shown);
+    void TakeTrailAlong();
+    engine::Vec3 trailOffset_{0.0f};  // where the trail rides, in the rocket's space
+    bool trailKnown_ = false;
 };

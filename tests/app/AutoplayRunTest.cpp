@@ -1,8 +1,8 @@
 // The real `hardcover` binary playing mission 1 headless: with --autoplay the bot wins it and
 // the store shows the stars, coins and unlock; without it the player dies and the mission
-// fails. The slum street's other assault missions are won and lost the same way, and so are its
-// sniper missions from the rooftop. Each run is a separate process with its own store and event
-// log.
+// fails. The slum street's other missions are won and lost the same way: its assault missions,
+// its sniper missions from the rooftop and its rocket missions. Each run is a separate process
+// with its own store and event log.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -365,6 +365,63 @@ TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsTheFirstTwoMissionsInTurn) 
 INSTANTIATE_TEST_SUITE_P(SlumStreet, AssaultMissionRunTest,
                          ::testing::Values(AssaultMission{3, 1}, AssaultMission{9, 0}),
                          [](const ::testing::TestParamInfo<AssaultMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
+// Missions of the heavier kinds, each with the reason an idle player loses it for: the bot wins
+// each with at least one star; a player who only reads the instructions and declines the second
+// chance loses it.
+struct HeavyMission {
+    int mission;
+    int instructionPages;
+    const char* idleReason;
+    int idleSeconds;  // about when the idle player's loss is offered a second chance
+};
+void PrintTo(const HeavyMission& m, std::ostream* os) { *os << "mission " << m.mission; }
+
+class HeavyMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<HeavyMission> {
+protected:
+    std::vector<std::string> Args() const {
+        return {"--mission", std::to_string(GetParam().mission), "--quit-after-outcome", "--no-draw", "--frames",
+                std::to_string((GetParam().idleSeconds + 120) * 60)};
+    }
+};
+
+TEST_P(HeavyMissionRunTest, TheBotWinsItWithAStar) {
+    std::vector<std::string> args = Args();
+    args.push_back("--autoplay");
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "complete");
+    EXPECT_EQ(outcomes[0].value("mission", 0), GetParam().mission);
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u);
+    EXPECT_GE(stars[0].value("stars", -1), 1);
+    OpenStore();
+    EXPECT_EQ(StaticVariables::GetLevelStars(GetParam().mission), stars[0].value("stars", -1));
+}
+
+TEST_P(HeavyMissionRunTest, AnIdlePlayerLosesItForTheMissionsReason) {
+    std::vector<std::string> args = Args();
+    for (int page = 0; page < GetParam().instructionPages; ++page)
+        args.push_back("--press=Ok@" + std::to_string(8 + page));
+    for (int t = 20; t <= GetParam().idleSeconds + 40; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
+    const RunResult r = Hardcover(args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "failed");
+    EXPECT_EQ(outcomes[0].value("reason", ""), GetParam().idleReason);
+    EXPECT_TRUE(r.Of("stars").empty());
+    OpenStore();
+    EXPECT_EQ(StaticVariables::GetLevelStars(GetParam().mission), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
+                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90}),
+                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
 

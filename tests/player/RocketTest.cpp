@@ -8,6 +8,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Tween.h"
+#include "mission/StarRewardsManager.h"
 #include "player/CameraBehaviour.h"
 #include "player/ProjectileBase.h"
 #include "player/RpgIKHandler.h"
@@ -227,6 +228,50 @@ TEST_F(RocketTest, TheBlastKillsWhatIsWithinItsRadiusAndNothingTwice) {
     Seconds(0.5f);
     EXPECT_EQ(droneProbe->deaths, 1);
     EXPECT_EQ(jeepProbe->destroyed, 1);
+}
+
+TEST_F(RocketTest, TheBlastStopsAtWallsButNotAtPeopleAndEachKillCountsOnce) {
+    engine::Scene& scene = engine::World::Get().ActiveScene();
+    auto* stars = scene.CreateObject("Stars").AddComponent<StarRewardsManager>();
+    auto soldierAt = [&scene](const std::string& name, const engine::Vec3& at) {
+        engine::GameObject& root = scene.CreateObject(name);
+        root.setTag("AI");
+        root.transform().setPosition(at);
+        // People have bodies: they never shelter whoever stands behind them.
+        root.AddComponent<engine::Rigidbody>()->setIsKinematic(true);
+        auto* s = root.AddComponent<AI_BehaviuorScript>();
+        engine::GameObject& body = scene.CreateObject(name + "Body", &root);
+        body.setTag("AI");
+        body.AddComponent<engine::BoxCollider>()->setSize({0.6f, 1.8f, 0.6f});
+        return s;
+    };
+    // The rocket strikes the wall at z 19.5; everyone is well inside the blast's 4 m.
+    AI_BehaviuorScript* open = soldierAt("InTheOpen", {1.5f, 1.5f, 18.0f});
+    AI_BehaviuorScript* shielded = soldierAt("ShieldedByHisMate", {2.7f, 1.5f, 17.0f});
+    AI_BehaviuorScript* behindWall = soldierAt("BehindTheWall", {0.5f, 1.5f, 21.6f});
+    // A post between the blast and one soldier, tall and wide enough to hide him whole.
+    engine::GameObject& post = scene.CreateObject("Post");
+    post.transform().setPosition({-1.3f, 1.5f, 18.8f});
+    post.AddComponent<engine::BoxCollider>()->setSize({0.6f, 4.0f, 0.6f});
+    AI_BehaviuorScript* behindPost = soldierAt("BehindThePost", {-2.6f, 1.5f, 18.2f});
+    engine::GameObject& jeepBehindWall = scene.CreateObject("JeepBehindTheWall");
+    jeepBehindWall.setTag("vehicle");
+    jeepBehindWall.transform().setPosition({-1.0f, 1.0f, 22.0f});
+    jeepBehindWall.AddComponent<engine::BoxCollider>()->setSize({2, 1, 2});
+    auto* hiddenJeep = jeepBehindWall.AddComponent<JeepProbe>();
+    Wall(20.0f);
+    Frames(1);
+
+    Launch({0, 1.5f, 19.5f});
+    RunUntilExploded(1.0f);
+    ASSERT_TRUE(rocket_->mb_exploded);
+    Frames(3);
+    EXPECT_FALSE(open->mbalive);
+    EXPECT_FALSE(shielded->mbalive) << "a body in the way shelters nobody";
+    EXPECT_TRUE(behindWall->mbalive) << "the wall takes the blast";
+    EXPECT_TRUE(behindPost->mbalive) << "so does a post that hides him whole";
+    EXPECT_EQ(hiddenJeep->destroyed, 0);
+    EXPECT_EQ(stars->iKillEnemyCount, 2) << "a rocket's kill is the player's, once per soldier";
 }
 
 TEST_F(RocketTest, TheRocketsOwnContactsWithTriggerVolumesInFlightBlastNothing) {

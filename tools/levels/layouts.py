@@ -37,9 +37,13 @@ RIGS = ["Stealth", "Assault", "Sniper", "RPG", "TrainAssault"]
 
 POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns"}
 SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield",
-              "route"}
-# Kinds that drive or fly the route of their move-to object's children: "route" gives the points.
-ROUTE_KINDS = {"AI_HelicopterBoss", "AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
+              "route", "park_yaw"}
+# Kinds that drive a route on the road: their move-to object is the route, its children the stops
+# in order (the spawn's `route` points, then `to`, where it parks turned to `park_yaw`).
+DRIVE_KINDS = {"AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
+# Kinds that must be given a route: the road vehicles, and the boss helicopter, which flies the
+# children of its move-to object (placed at `to`) in order.
+ROUTE_KINDS = DRIVE_KINDS | {"AI_HelicopterBoss"}
 # Aircraft that fire from their hover point: their rounds live a second at about 80 m/s.
 AIRCRAFT = {"AI_Helicopter", "AI_Drone"}
 AIR_RANGE = 70.0
@@ -131,6 +135,13 @@ def check(layout, d, row):
                 _name(sp["posture"], POSTURES, sw, "posture")
             _name(sp.get("difficulty", "Easy"), LEVEL_STATES, sw, "difficulty")
             _name(sp.get("shield", "auto"), ["auto", "none"], sw, "shield")
+            if "park_yaw" in sp:
+                if kind not in DRIVE_KINDS:
+                    raise LayoutError(f"{sw}: 'park_yaw' is for kinds that drive "
+                                      f"({', '.join(sorted(DRIVE_KINDS))}), not {kind}")
+                yaw = sp.get("park_yaw", 180)
+                if not isinstance(yaw, (int, float)) or isinstance(yaw, bool):
+                    raise LayoutError(f"{sw}: 'park_yaw' must be degrees, got {json.dumps(yaw)}")
             if not isinstance(sp.get("delay", 1.0), (int, float)) or sp.get("delay", 1.0) < 0:
                 raise LayoutError(f"{sw}: 'delay' must be seconds from 0")
             _check_route(sp, kind, sw)
@@ -187,6 +198,7 @@ def spots(d):
         out.append(tuple(pt["shoot"]))
         for sp in pt["spawns"]:
             out.append(tuple(sp["from"]))
+            out.extend(tuple(p) for p in sp.get("route", []))
             out.append(tuple(sp["to"]))
             out.extend(tuple(p) for p in sp.get("route", []))
     return out
@@ -216,13 +228,16 @@ def build(layout, d, row):
             name = f"AI {s + 1}"
             kind = sp.get("kind", "AI_Normal")
             start = point.add(empty(name + " Create", sp["from"], (0, 180, 0)))
-            to = point.add(empty(name + " Cover", sp["to"], (0, 180, 0)))
-            # A route is the move-to object's children, in order. The move-to object is turned
-            # to face the player (180 degrees about y), so the points are placed in its turned
-            # space: what drives them faces the player at each point.
-            for r, at in enumerate(sp.get("route", [])):
-                dx, dy, dz = (a - b for a, b in zip(at, sp["to"]))
-                to.add(empty(f"Route {r + 1}", (-dx, dy, -dz)))
+            if kind in DRIVE_KINDS:
+                to = point.add(_route(name, sp))
+            else:
+                to = point.add(empty(name + " Cover", sp["to"], (0, 180, 0)))
+                # A flown route is the move-to object's children, in order. The move-to object is
+                # turned to face the player (180 degrees about y), so the points are placed in its
+                # turned space: what flies them faces the player at each point.
+                for r, at in enumerate(sp.get("route", [])):
+                    dx, dy, dz = (a - b for a, b in zip(at, sp["to"]))
+                    to.add(empty(f"Route {r + 1}", (-dx, dy, -dz)))
             cover_state = sp.get("cover", "None")
             if kind == "AI_Normal":
                 to.comp("BoxCollider", size=[1.6, 2, 1.6], isTrigger=True)
@@ -253,6 +268,17 @@ def build(layout, d, row):
     root.comp("LevelData", mi_TimeForLevel=row["time"], mLevelPlayer=_name(row["rig"], RIGS, layout, "rig"),
               mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points)
     return root
+
+
+def _route(name, sp):
+    """A driving kind's route: its stops as children in order, each facing down the street
+    towards the player (-Z) but the last, which faces `park_yaw`."""
+    route = empty(name + " Route")
+    stops = list(sp.get("route", [])) + [sp["to"]]
+    for i, at in enumerate(stops):
+        last = i == len(stops) - 1
+        route.add(empty(f"Stop {i + 1}", at, (0, sp.get("park_yaw", 180) if last else 180, 0)))
+    return route
 
 
 def _cover_spot(pt):

@@ -3,6 +3,8 @@
 # definitions:
 #   content/templates/Cover*.json, Barrel, Crate, PowerPole   the repeated pieces
 #   content/templates/AI_Helicopter*.json, AI_Drone, effects  the enemy aircraft (aircraft.py)
+#   content/templates/Truck, Jeep, JeepWithGunner, VehicleExplosion, RPGPlayer
+#                                                             the vehicles and the rocket rig
 #   content/templates/MissionManagers.json                    the managers of a mission scene
 #   content/templates/layouts/<Layout>.json                   one per mission with a "layout"
 #   content/scenes/<Scene>.json                               each scene with a world generator
@@ -24,9 +26,14 @@ import aircraft  # noqa: E402
 import layouts  # noqa: E402
 import managers  # noqa: E402
 import pieces  # noqa: E402
+import rocket_rig  # noqa: E402
 import slum_city  # noqa: E402
 import sniper_district  # noqa: E402
+import vehicles  # noqa: E402
 from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
+
+# Templates this command writes itself, before the managers that name them.
+GENERATED_TEMPLATES = set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEMPLATES)
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
 WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world}
@@ -110,7 +117,7 @@ def levels_of(scene, table, defs):
 def main():
     table = load_missions()
     try:
-        managers.check_templates(written=set(aircraft.TEMPLATES))
+        managers.check_templates(generated=GENERATED_TEMPLATES)
         defs, waiting = collect(table)
     except (LevelsError, layouts.LayoutError, managers.ManagersError) as e:
         sys.exit(f"make_levels: {e}")
@@ -121,6 +128,8 @@ def main():
               + (": it " + "; it ".join(needs) if needs else ""), file=sys.stderr)
     written = pieces.write_piece_templates()
     written += aircraft.write_templates()
+    written += vehicles.write_vehicle_templates()
+    written += rocket_rig.write_rig_templates()
     written.append(managers.write_managers())
     for mission, (layout, _) in sorted({**defs, **waiting}.items()):
         layouts.write_layout(layout, dict(rows[mission], layout=layout))

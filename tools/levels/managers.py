@@ -9,11 +9,14 @@ from scenekit import CONTENT, Instance, Obj, write_template
 
 # The rigs by their place in obj_PlayerTemplates; a kind without a rig yet is left empty.
 RIG_INDEX = {"Assault": 0, "Stealth": 1, "RPG": 2, "Sniper": 3}
-RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer"}
+RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer", "RPG": "RPGPlayer"}
 # The level manager's enemy templates, by field. Only kinds that exist are named; the others
 # come with their kinds.
 ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj_AIHelicopter": "AI_Helicopter",
-                   "obj_AIHelicopterBoss": "AI_HelicopterBoss"}
+                   "obj_AIHelicopterBoss": "AI_HelicopterBoss",
+                   # The road vehicles; the train's jeeps are the jeep with its gunner.
+                   "obj_AITruck": "Truck", "obj_AIJeep": "Jeep", "obj_AIJeepWithShoot": "JeepWithGunner",
+                   "obj_AIJeepTrain": "JeepWithGunner"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
@@ -27,15 +30,14 @@ def template_file(name):
     return os.path.join(CONTENT, "templates", name + ".json")
 
 
-def missing_templates(written=()):
-    """The templates the managers name that neither exist nor are among `written` (the ones this
-    run of the generator writes itself)."""
+def missing_templates(generated=()):
+    """`generated`: templates this run writes before the managers, which count as there."""
     named = list(RIG_TEMPLATES.values()) + list(ENEMY_TEMPLATES.values()) + PLACED
-    return [n for n in named if n not in written and not os.path.isfile(template_file(n))]
+    return [n for n in named if n not in generated and not os.path.isfile(template_file(n))]
 
 
-def check_templates(written=()):
-    missing = missing_templates(written)
+def check_templates(generated=()):
+    missing = missing_templates(generated)
     if missing:
         raise ManagersError("MissionManagers names templates that do not exist: " +
                             ", ".join(f"{n} (content/templates/{n}.json)" for n in missing) +
