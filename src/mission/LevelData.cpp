@@ -43,6 +43,7 @@ HC_DEFINE_COMPONENT(LevelData) {
     t.field("mb_IsTargetOnlyProtectPlayer", &LevelData::mb_IsTargetOnlyProtectPlayer);
     t.field("mLevelPlayer", &LevelData::mLevelPlayer);
     t.field("levelPtData", &LevelData::levelPtData);
+    t.field("enum_SniperStance", &LevelData::enum_SniperStance);
     t.field("mi_CharacterPoint", &LevelData::mi_CharacterPoint);
     t.op("MoveCharacterToNextPoint", &LevelData::MoveCharacterToNextPoint);
     t.op("CreateAIObjects", &LevelData::CreateAIObjects);
@@ -102,6 +103,7 @@ void LevelData::Start() {
         if (tmpl && at) {
             obj_player =
                 engine::Instantiate(*tmpl, at->transform().position(), at->transform().rotation());
+            TakeSniperStance();
         } else {
             engine::LogError("layout '{}': no {} for the player rig {}", name(),
                              tmpl ? "create point on the first point" : "template", rig);
@@ -114,6 +116,18 @@ void LevelData::Start() {
             if (GameObject* lookAt = FindInTree(*player, "PlayerLookAt")) lookAt->SetActive(false);
     }
     MoveCharacterToNextPoint();
+}
+
+void LevelData::TakeSniperStance() {
+    if (enum_SniperStance == eSTANCE_STATE::None) return;
+    GameObject* player = obj_player.Get();
+    SniperIKHandler* rifleman = player ? player->GetComponentInChildren<SniperIKHandler>() : nullptr;
+    if (!rifleman) {
+        engine::LogError("layout '{}': a stance ({}) for a rig without a rifleman", name(),
+                         ToString(enum_SniperStance));
+        return;
+    }
+    rifleman->TakeStance(enum_SniperStance);
 }
 
 void LevelData::MoveCharacterToNextPoint() {

@@ -1,8 +1,8 @@
 // The real `hardcover` binary playing mission 1 headless: with --autoplay the bot wins it and
 // the store shows the stars, coins and unlock; without it the player dies and the mission
 // fails. The slum street's other missions are won and lost the same way: its assault missions,
-// its sniper missions from the rooftop and its rocket missions. Each run is a separate process
-// with its own store and event log.
+// its sniper missions from the rooftop and its rocket missions; so are the sniper district's
+// missions from the Lookout. Each run is a separate process with its own store and event log.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -337,6 +337,14 @@ TEST_P(SniperMissionRunTest, APlayerWhoOnlyWatchesLosesIt) {
 
 INSTANTIATE_TEST_SUITE_P(SlumRooftop, SniperMissionRunTest,
                          ::testing::Values(SniperMission{2, 0, "Player died due to low health!!"}),
+                         [](const ::testing::TestParamInfo<SniperMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
+// From the Lookout's roof: the first wave's two soldiers, 45 to 60 m down the street, do not
+// bring a watcher down within the time; he loses by the clock once he declines the second chance.
+INSTANTIATE_TEST_SUITE_P(SniperDistrict, SniperMissionRunTest,
+                         ::testing::Values(SniperMission{13, 0, "Keep eye on time!!"}),
                          [](const ::testing::TestParamInfo<SniperMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });

@@ -6,6 +6,7 @@
 #include "enemies/AI_CivilianScript.h"
 #include "engine/runtime/Math.h"
 #include "player/CoverScript.h"
+#include "player/SniperIKHandler.h"
 #include "state/StaticVariables.h"
 
 namespace missiontest {
@@ -178,6 +179,10 @@ TEST_F(LevelFlowTest, ASniperPlayerNeverMovesAndEachPointOnlyChangesTheLimitsAnd
     EXPECT_EQ(InGameUIManager::Instance->i_PortraitShown, 1);
     GameObject* player = Layout().obj_player.Get();
     ASSERT_NE(player, nullptr);
+    // The rig's template lies prone; this layout's spot has him kneel.
+    const auto* rifleman = player->GetComponentInChildren<SniperIKHandler>();
+    ASSERT_NE(rifleman, nullptr);
+    EXPECT_EQ(rifleman->enum_stance, eSTANCE_STATE::Crouch);
     const Vec3 start = player->transform().position();
     ExpectLimits(10, -10, 20, -20);
     EXPECT_EQ(Listed(), (Names{"AI_Soldier0"}));

@@ -34,6 +34,8 @@ COVER_STATES = ["None", "RightSideCover", "LeftSideCover", "LeftSitandUpCover", 
 POSTURES = ["None", "LeftStandCover", "RightStandCover", "SitLeftCover", "StandAndShoot"]
 LEVEL_STATES = ["None", "Easy", "Medium", "Hard"]
 RIGS = ["Stealth", "Assault", "Sniper", "RPG", "TrainAssault"]
+# The rifleman's stances a layout may choose (eSTANCE_STATE); without one he keeps his template's.
+STANCES = ["Crouch", "Prone"]
 
 POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns"}
 SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield",
@@ -94,9 +96,14 @@ def _int(v, where, what, low):
 
 def check(layout, d, row):
     """Refuses a definition a mission could not be played from, naming the place and the rule."""
-    unknown = set(d) - {"comment", "points"}
+    unknown = set(d) - {"comment", "points", "stance"}
     if unknown:
         raise LayoutError(f"layout {layout}: unknown keys {sorted(unknown)}")
+    if "stance" in d:
+        if row["rig"] != "Sniper":
+            raise LayoutError(f"layout {layout}: 'stance' is the rifleman's, but mission {row['mission']} plays the "
+                              f"{row['rig']} rig")
+        _name(d["stance"], STANCES, f"layout {layout}", "stance")
     points = d.get("points")
     if not isinstance(points, list) or not points:
         raise LayoutError(f"layout {layout}: 'points' must list at least one point")
@@ -265,8 +272,9 @@ def build(layout, d, row):
                        "xRotationMaximum": cam["x"][1], "xRotationMinimum": cam["x"][0],
                        "yRotationMaximum": cam["y"][1], "yRotationMinimum": cam["y"][0],
                        "mi_TotalDifferentAIInterval": pt["waves"], "obj_enemyPoints": entries})
+    stance = {"enum_SniperStance": d["stance"]} if "stance" in d else {}
     root.comp("LevelData", mi_TimeForLevel=row["time"], mLevelPlayer=_name(row["rig"], RIGS, layout, "rig"),
-              mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points)
+              mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points, **stance)
     return root
 
 
