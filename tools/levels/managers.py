@@ -16,7 +16,10 @@ ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj
                    "obj_AIHelicopterBoss": "AI_HelicopterBoss",
                    # The road vehicles; the train's jeeps are the jeep with its gunner.
                    "obj_AITruck": "Truck", "obj_AIJeep": "Jeep", "obj_AIJeepWithShoot": "JeepWithGunner",
-                   "obj_AIJeepTrain": "JeepWithGunner"}
+                   "obj_AIJeepTrain": "JeepWithGunner",
+                   # The ground bosses, the escorted target and its escorts.
+                   "obj_AIRobotBoss": "AI_RobotBoss", "obj_AIHumanBoss": "AI_HumanBoss",
+                   "obj_AIBodyGuard": "AI_EscortedTarget", "obj_AIBodyGuardEscort": "AI_Escort"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
