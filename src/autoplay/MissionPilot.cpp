@@ -99,6 +99,7 @@ engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
 void MissionPilot::Reset() {
     sniper_.Reset();
     rocket_.Reset();
+    train_.Reset();
     target_ = {};
     head_ = false;
     candidates_.clear();
@@ -241,7 +242,10 @@ void MissionPilot::Step(Fingers& fingers) {
         target_ = pick->root;
         head_ = useHead;
     }
-    const engine::Vec3 point = useHead ? pick->head : pick->body;
+    const bool riding = TrainPilot::Rides();
+    const engine::Vec3 point = riding ? train_.Lead(pick->root, useHead ? pick->head : pick->body, eye,
+                                                    engine::Time::deltaTime())
+                                      : (useHead ? pick->head : pick->body);
 
     // Closed on the camera as drawn: the pivots lag behind the commanded angles, so the drag
     // asks for "where the camera is now, plus the error" rather than adding to the command.
@@ -265,7 +269,8 @@ void MissionPilot::Step(Fingers& fingers) {
     if (CrosshairOnEnemy(eye, forward) || (!risen && seen && error.total <= tolerance)) lastOnTarget_ = now;
     const WeaponBase* weapon = player->GetCurrentWeapon();
     const bool reloading = StaticVariables::sv_breloadingGun || (weapon && weapon->reloadProgress);
-    const bool wantFire = fireButton && !reloading && now - lastOnTarget_ <= settings_.fireGrace;
+    const float grace = riding ? TrainPilot::kFireGrace : settings_.fireGrace;
+    const bool wantFire = fireButton && !reloading && now - lastOnTarget_ <= grace;
     // The scope and the tube fire one round per press: tap instead of holding.
     const eLEVEL_GUN_STATE kind = StaticVariables::mGunSelectedState;
     const bool taps = kind == eLEVEL_GUN_STATE::Sniper || kind == eLEVEL_GUN_STATE::RPG;

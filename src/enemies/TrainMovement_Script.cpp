@@ -7,6 +7,7 @@
 #include "enemies/TrainMovement_Script.h"
 
 #include "audio/SoundsHandler.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
@@ -120,6 +121,9 @@ void TrainMovement_Script::EnablePlayer() {
         player->transform().setPosition(at->transform().position());
         player->transform().setRotation(at->transform().rotation());
     }
+    // The train carries its rider: an agent of his own would seat him on the ground beside the
+    // track and hold him there.
+    if (auto* agent = player->GetComponent<engine::NavMeshAgent>()) agent->setEnabled(false);
     rider_ = player;
 }
 

@@ -420,7 +420,8 @@ TEST_P(HeavyMissionRunTest, AnIdlePlayerLosesItForTheMissionsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90}),
+                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
+                                           HeavyMission{8, 1, "Player died due to low health!!", 170}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });

@@ -29,6 +29,7 @@ import pieces  # noqa: E402
 import rocket_rig  # noqa: E402
 import slum_city  # noqa: E402
 import sniper_district  # noqa: E402
+import train_desert  # noqa: E402
 import vehicles  # noqa: E402
 from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
 
@@ -36,7 +37,8 @@ from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa:
 GENERATED_TEMPLATES = set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEMPLATES)
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
-WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world}
+WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world,
+          train_desert.SCENE: train_desert.world}
 
 
 class LevelsError(Exception):

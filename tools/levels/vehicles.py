@@ -191,6 +191,25 @@ def jeep_with_gunner():
     return root
 
 
+def train_jeep():
+    """The jeep that chases the train (spawn type 13): the jeep with its gunner, faster than the
+    train so it can come up alongside, and its gunner firing from further out, over the sand."""
+    wheels = _jeep_wheels()
+    root = _vehicle_root("TrainJeep", (2.0, 1.6, 4.4), (0, 0.85, 0), TRAIN_JEEP_SPEED, 1.1, wheels,
+                         "An army jeep with a gunner in its back that comes off the train's spawn point and "
+                         "keeps pace with the train at its target point; the gunner's death or a rocket's "
+                         "blast destroys it.")
+    root.add(gunner())
+    _jeep_body(root)
+    for w in wheels:
+        root.add(w)
+    return root
+
+
+# Well above the train's 8 m/s: a jeep made far behind closes in within a few seconds.
+TRAIN_JEEP_SPEED = 14.0
+
+
 def explosion():
     """What a vehicle leaves when it blows up: the fireball, the burning wreck's fire and smoke,
     the flash and the bang. The vehicle removes it with the wreck."""
@@ -218,6 +237,7 @@ TEMPLATES = {
     "Truck": (truck, "An army truck for the rocket missions, made by tools/levels/vehicles.py."),
     "Jeep": (jeep, "An army jeep, made by tools/levels/vehicles.py."),
     "JeepWithGunner": (jeep_with_gunner, "An army jeep with its gunner, made by tools/levels/vehicles.py."),
+    "TrainJeep": (train_jeep, "The train-chasing jeep with its gunner, made by tools/levels/vehicles.py."),
     "VehicleExplosion": (explosion, "A destroyed vehicle's explosion, made by tools/levels/vehicles.py."),
 }
 
