@@ -266,7 +266,18 @@ void MissionPilot::Step(Fingers& fingers) {
     const float tolerance = std::max(2.0f, 3.0f * AngularRadius(useHead ? pick->headRadius : 0.3f,
                                                                  glm::length(point - eye)));
     const bool risen = StaticVariables::sv_CoverToFireAnimComplete;
-    if (CrosshairOnEnemy(eye, forward) || (!risen && seen && error.total <= tolerance)) lastOnTarget_ = now;
+    if (riding) {
+        // From the train only a round that will strike where the bot aims is worth it: the
+        // head itself when it aims at the head, and only once the jeep is near.
+        const bool near = pick->distance <= TrainPilot::kFireRange;
+        engine::RaycastHit hit;
+        const bool struck =
+            engine::Physics::Raycast(eye, forward, engine::Physics::kInfinity, WeaponBase::kShotMask, hit) &&
+            EnemyRootOf(hit.gameObject) == pick->root && (!useHead || IsHeadTag(hit.gameObject->tag()));
+        if (near && (struck || (!risen && seen && error.total <= tolerance))) lastOnTarget_ = now;
+    } else if (CrosshairOnEnemy(eye, forward) || (!risen && seen && error.total <= tolerance)) {
+        lastOnTarget_ = now;
+    }
     const WeaponBase* weapon = player->GetCurrentWeapon();
     const bool reloading = StaticVariables::sv_breloadingGun || (weapon && weapon->reloadProgress);
     const float grace = riding ? TrainPilot::kFireGrace : settings_.fireGrace;

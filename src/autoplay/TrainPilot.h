@@ -18,6 +18,9 @@ public:
     // A round goes where the camera looks at once, so the trigger is lifted almost as soon as
     // the crosshair leaves the target. [Units: s]
     static constexpr float kFireGrace = 0.05f;
+    // A jeep is fired at from this close: further out it closes in fast, its gunner's head is a
+    // speck and the rounds, which nothing refills on the train, go into the sand. [Units: m]
+    static constexpr float kFireRange = 24.0f;
 
     // Whether the mission is fought from the running train.
     static bool Rides();

@@ -167,7 +167,9 @@ def gunner():
            bootsColor=[0.12, 0.1, 0.09, 1.0], gearColor=[0.22, 0.24, 0.18, 1.0])
     g.comp("IKHandler", lookIKweight=0.8, bodyIKweight=0.2, headIKWeight=0.6, clampIkweight=0.5)
     g.comp("AudioSource", clip="sounds/enemy_shot.ogg", volume=0.7, playOnAwake=False)
-    g.comp("CapsuleCollider", center=[0.0, 0.9, 0.0], radius=0.3, height=1.8, direction=1)
+    # The body ends below the head: a capsule up to the crown would take every round meant for
+    # the head, as a soldier's does not.
+    g.comp("CapsuleCollider", center=[0.0, 0.74, 0.0], radius=0.3, height=1.48, direction=1)
     g.comp("AI_JeepArmy", obj_Bullet=Ref(template="AI_Bullet"), obj_MuzzleFlash=Ref(template="AI_MuzzleFlash"),
            BulletPosition="./Muzzle", ImLifeBar="./LifeBar/Fill", txt_AILevel="./LifeBar/Level",
            LifeBar_Canvas="./LifeBar", _mAiState="Cover", PlayerShootingDistance=70.0)
