@@ -1,8 +1,9 @@
 // Mission 1 headless, as the host runs it: how much faster than real time the autoplay bot
 // plays the whole mission, and what one frame costs with every wave's soldiers alive at once;
-// the same frame for mission 2, the rifleman on his perch, and for the missions of machines (7
-// in the street, 13 and 14 in the sniper district) with every vehicle, aircraft, gunner and
-// soldier of their waves out at once. Each comes with
+// the same frame for mission 2, the rifleman on his perch, for the missions of machines (7 in
+// the street, 13 and 14 in the sniper district) with every vehicle, aircraft, gunner and soldier
+// of their waves out at once, and for mission 55 on the running train with all its jeeps
+// alongside. Each comes with
 // and without the drawing bridge (the view gathering frames for the null renderer), since that
 // bridge is most of a headless frame.
 // Run from the release build: build/release/bench/autoplay/autoplay_bench
@@ -216,11 +217,10 @@ void BM_MissionTwoFrameAllWaves(benchmark::State& state) {
     FrameAllWaves(state, 2, 14.0);
 }
 BENCHMARK(BM_MissionTwoFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
-// One frame of a mission of machines with every entry of every wave out at once, each created
-// through its kind's row as its wave would create it: vehicles parked, aircraft hovering,
-// gunners and soldiers firing. The player is kept alive and does not fire.
-// Counters: median and 90th-percentile frame time in milliseconds.
-void HeavyFrameAllWaves(benchmark::State& state, int mission, double settle) {
+// One frame of a mission with every entry of every wave out at once, made through the kinds
+// table as their waves would make them, `settle` seconds after they came out. The player is
+// kept alive and does not fire. Counters: median and 90th-percentile frame time in milliseconds.
+void FrameEveryEntry(benchmark::State& state, int mission, double settle) {
     const bool draw = state.range(0) != 0;
     MissionHost host(draw, /*withBot=*/false, mission);
     if (!host.loaded()) {
@@ -262,7 +262,7 @@ void HeavyFrameAllWaves(benchmark::State& state, int mission, double settle) {
         }
     engine::GameObject* player = engine::GameObject::FindWithTag("Player");
     if (PlayerBehaviour* pb = player ? player->GetComponent<PlayerBehaviour>() : nullptr) pb->life = 1e9f;
-    run(settle);  // the vehicles parked, the aircraft hovering, the soldiers at their covers
+    run(settle);
     state.counters["enemies"] = static_cast<double>(factory->AI_CharactersList.size());
     state.counters["vehicles"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("vehicle").size());
 
@@ -288,22 +288,29 @@ void HeavyFrameAllWaves(benchmark::State& state, int mission, double settle) {
 // Mission 7: three trucks, five jeeps, four of them with their gunners firing, four soldiers at
 // their covers, the vehicles parked down the street.
 void BM_MissionSevenFrameAllWaves(benchmark::State& state) {
-    HeavyFrameAllWaves(state, 7, 25.0);
+    FrameEveryEntry(state, 7, 25.0);  // the vehicles parked, the soldiers at their covers
 }
 BENCHMARK(BM_MissionSevenFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Mission 13: the rifleman on the Lookout, the soldiers of every point in the street, the square
 // and on the roofs, and the helicopters hovering with their door gunners firing.
 void BM_MissionThirteenFrameAllWaves(benchmark::State& state) {
-    HeavyFrameAllWaves(state, 13, 25.0);
+    FrameEveryEntry(state, 13, 25.0);  // the aircraft hovering, the soldiers at their covers
 }
 BENCHMARK(BM_MissionThirteenFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Mission 14, the busiest of the machines' missions: seven drones, three helicopters, a truck, a
 // jeep with its gunner and eight soldiers, all out at once round the launcher on the Lookout.
 void BM_MissionFourteenFrameAllWaves(benchmark::State& state) {
-    HeavyFrameAllWaves(state, 14, 25.0);
+    FrameEveryEntry(state, 14, 25.0);
 }
 BENCHMARK(BM_MissionFourteenFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Mission 55, the busiest on the desert line: all sixteen jeeps off the running train at once,
+// crowding round its target point, their gunners firing at the rider, the sand tiles looping.
+void BM_MissionFiftyFiveFrameAllWaves(benchmark::State& state) {
+    FrameEveryEntry(state, 55, 25.0);  // caught up with the train
+}
+BENCHMARK(BM_MissionFiftyFiveFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

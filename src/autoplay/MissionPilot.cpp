@@ -101,6 +101,7 @@ engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
 void MissionPilot::Reset() {
     sniper_.Reset();
     rocket_.Reset();
+    train_.Reset();
     target_ = {};
     head_ = false;
     candidates_.clear();
@@ -243,7 +244,10 @@ void MissionPilot::Step(Fingers& fingers) {
         target_ = pick->root;
         head_ = useHead;
     }
-    const engine::Vec3 point = useHead ? pick->head : pick->body;
+    const bool riding = TrainPilot::Rides();
+    const engine::Vec3 point = riding ? train_.Lead(pick->root, useHead ? pick->head : pick->body, eye,
+                                                    engine::Time::deltaTime())
+                                      : (useHead ? pick->head : pick->body);
 
     // Closed on the camera as drawn: the pivots lag behind the commanded angles, so the drag
     // asks for "where the camera is now, plus the error" rather than adding to the command.
@@ -264,10 +268,22 @@ void MissionPilot::Step(Fingers& fingers) {
     const float tolerance = std::max(2.0f, 3.0f * AngularRadius(useHead ? pick->headRadius : 0.3f,
                                                                  glm::length(point - eye)));
     const bool risen = StaticVariables::sv_CoverToFireAnimComplete;
-    if (CrosshairOnEnemy(eye, forward) || (!risen && seen && error.total <= tolerance)) lastOnTarget_ = now;
+    if (riding) {
+        // From the train only a round that will strike where the bot aims is worth it: the
+        // head itself when it aims at the head, and only once the jeep is near.
+        const bool near = pick->distance <= TrainPilot::kFireRange;
+        engine::RaycastHit hit;
+        const bool struck =
+            engine::Physics::Raycast(eye, forward, engine::Physics::kInfinity, WeaponBase::kShotMask, hit) &&
+            EnemyRootOf(hit.gameObject) == pick->root && (!useHead || IsHeadTag(hit.gameObject->tag()));
+        if (near && (struck || (!risen && seen && error.total <= tolerance))) lastOnTarget_ = now;
+    } else if (CrosshairOnEnemy(eye, forward) || (!risen && seen && error.total <= tolerance)) {
+        lastOnTarget_ = now;
+    }
     const WeaponBase* weapon = player->GetCurrentWeapon();
     const bool reloading = StaticVariables::sv_breloadingGun || (weapon && weapon->reloadProgress);
-    const bool wantFire = fireButton && !reloading && now - lastOnTarget_ <= settings_.fireGrace;
+    const float grace = riding ? TrainPilot::kFireGrace : settings_.fireGrace;
+    const bool wantFire = fireButton && !reloading && now - lastOnTarget_ <= grace;
     // The scope and the tube fire one round per press: tap instead of holding.
     const eLEVEL_GUN_STATE kind = StaticVariables::mGunSelectedState;
     const bool taps = kind == eLEVEL_GUN_STATE::Sniper || kind == eLEVEL_GUN_STATE::RPG;

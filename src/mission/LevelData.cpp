@@ -86,6 +86,10 @@ void LevelData::Start() {
             if (hud) hud->SlideTopCinematicOut();
             if (TrainMovement_Script* train = TrainMovement_Script::Instance.Get()) {
                 train->EnablePlayer();
+                obj_player = train->Rider();
+                // The layout's points ride on the train, so whatever is sent to one of them
+                // meets the train there, however far it has run.
+                train->Carry(gameObject());
             } else {
                 engine::LogError("layout '{}': a train mission without a running train", name());
             }

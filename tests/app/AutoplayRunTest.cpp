@@ -437,7 +437,14 @@ INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
                          ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
                                            HeavyMission{14, 1, "Player died due to low health!!", 65},
                                            // The robot boss behind the warehouses' yard gate.
-                                           HeavyMission{15, 1, "Player died due to low health!!", 100}),
+                                           HeavyMission{15, 1, "Player died due to low health!!", 100},
+                                           HeavyMission{8, 1, "Player died due to low health!!", 170},
+                                           HeavyMission{12, 0, "Player died due to low health!!", 100},
+                                           HeavyMission{16, 0, "Player died due to low health!!", 65},
+                                           HeavyMission{34, 0, "Player died due to low health!!", 65},
+                                           HeavyMission{36, 0, "Player died due to low health!!", 70},
+                                           HeavyMission{54, 0, "Player died due to low health!!", 75},
+                                           HeavyMission{55, 0, "Player died due to low health!!", 50}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });

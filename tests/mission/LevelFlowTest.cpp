@@ -203,12 +203,13 @@ TEST_F(LevelFlowTest, ATrainLayoutLetsTheTrainCarryThePlayerAndItsJeepsComeOffTh
     Play(Arena::Train);
     EXPECT_EQ(StaticVariables::mPopUpState, ePOPUP_STATE::InGame);
     EXPECT_EQ(Level().mLevelState, eLEVEL_GUN_STATE::TrainAssault);
-    EXPECT_TRUE(Layout().obj_player.IsNull()) << "no rig is copied by the layout";
     GameObject* train = Find("Train");
     GameObject* rider = nullptr;
     for (GameObject* child : train->transform().children())
         if (child->GetComponent<TestNav>()) rider = child;
     ASSERT_NE(rider, nullptr) << "the train made its own player";
+    EXPECT_EQ(Layout().obj_player.Get(), rider) << "no rig is copied: the layout keeps the train's";
+    EXPECT_EQ(Layout().transform().parent(), &train->transform()) << "the layout rides on the train";
     EXPECT_EQ(rider->transform().position(), Find("Seat")->transform().position());
 
     EXPECT_EQ(Listed(), (Names{"AIJeep_0"}));

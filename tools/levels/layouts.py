@@ -49,6 +49,8 @@ DRIVE_KINDS = {"AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
 # its escorts stand beside the first three).
 ROUTE_KINDS = DRIVE_KINDS | {"AI_HelicopterBoss", "AI_RobotBoss", "AI_HumanBoss", "AI_BodyGuard"}
 MIN_ROUTE = {"AI_BodyGuard": 3}
+# Kinds the running train makes at its own spawn point and sends to its own target point.
+TRAIN_KINDS = {"AI_Jeep_Train"}
 # Aircraft that fire from their hover point: their rounds live a second at about 80 m/s.
 AIRCRAFT = {"AI_Helicopter", "AI_Drone"}
 AIR_RANGE = 70.0
@@ -138,8 +140,13 @@ def check(layout, d, row):
             if kind in WAVE_KINDS:
                 held.add(wave)
             _int(sp.get("level", 1), sw, "level", 1)
-            _vec(sp.get("from"), sw, "from")
-            _vec(sp.get("to"), sw, "to")
+            if kind in TRAIN_KINDS:
+                if "from" in sp or "to" in sp:
+                    raise LayoutError(f"{sw}: a {kind} comes off the train's spawn point and chases its target "
+                                      f"point; give it no 'from' or 'to'")
+            else:
+                _vec(sp.get("from"), sw, "from")
+                _vec(sp.get("to"), sw, "to")
             _name(sp.get("cover", "None"), COVER_STATES, sw, "cover")
             if "posture" in sp:
                 _name(sp["posture"], POSTURES, sw, "posture")
@@ -207,6 +214,8 @@ def spots(d):
             out.append(tuple(pt["create"]))
         out.append(tuple(pt["shoot"]))
         for sp in pt["spawns"]:
+            if sp.get("kind") in TRAIN_KINDS:
+                continue
             out.append(tuple(sp["from"]))
             out.extend(tuple(p) for p in sp.get("route", []))
             out.append(tuple(sp["to"]))
@@ -237,6 +246,10 @@ def build(layout, d, row):
         for s, sp in enumerate(pt["spawns"]):
             name = f"AI {s + 1}"
             kind = sp.get("kind", "AI_Normal")
+            if kind in TRAIN_KINDS:
+                entries.append({"name": name, "i_AILevel": sp.get("level", 1), "i_CreateOrder": sp["wave"],
+                                "m_AI_Type": kind, "eCoverState": "None", "f_DelayTime": r3(sp.get("delay", 1.0))})
+                continue
             start = point.add(empty(name + " Create", sp["from"], (0, 180, 0)))
             if kind in DRIVE_KINDS:
                 to = point.add(_route(name, sp))

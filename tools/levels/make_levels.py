@@ -32,6 +32,7 @@ import pieces  # noqa: E402
 import rocket_rig  # noqa: E402
 import slum_city  # noqa: E402
 import sniper_district  # noqa: E402
+import train_desert  # noqa: E402
 import vehicles  # noqa: E402
 import warehouse_district  # noqa: E402
 from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
@@ -41,7 +42,8 @@ GENERATED_TEMPLATES = set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEM
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
 WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world,
-          warehouse_district.SCENE: warehouse_district.world}
+          warehouse_district.SCENE: warehouse_district.world,
+          train_desert.SCENE: train_desert.world}
 
 
 class LevelsError(Exception):

@@ -14,9 +14,9 @@ RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer", "RPG": "R
 # come with their kinds.
 ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj_AIHelicopter": "AI_Helicopter",
                    "obj_AIHelicopterBoss": "AI_HelicopterBoss",
-                   # The road vehicles; the train's jeeps are the jeep with its gunner.
+                   # The road vehicles, and the jeep that chases the train.
                    "obj_AITruck": "Truck", "obj_AIJeep": "Jeep", "obj_AIJeepWithShoot": "JeepWithGunner",
-                   "obj_AIJeepTrain": "JeepWithGunner",
+                   "obj_AIJeepTrain": "TrainJeep",
                    # The ground bosses, the escorted target and its escorts.
                    "obj_AIRobotBoss": "AI_RobotBoss", "obj_AIHumanBoss": "AI_HumanBoss",
                    "obj_AIBodyGuard": "AI_EscortedTarget", "obj_AIBodyGuardEscort": "AI_Escort"}
