@@ -52,6 +52,9 @@ struct Options {
     // same seed (and --clock, if the run reads dates) write byte-identical event files.
     bool deterministic = false;
 
+    // `hardcover check`: the content check (see ContentCheck.h); plays nothing.
+    bool checkCommand = false;
+
     // `hardcover prefs ...`
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

@@ -70,6 +70,14 @@ def boss(m, p, step):
                 i_TargetTimeInSec=max(300 - 8 * step, 220), str_CompleteLevelDescription=f"Destroy the giant that guards {p}")
 
 
+def within_limit(r, row):
+    """A time star asks for a sixth of the mission's time limit to spare at least: a target at or
+    past the limit would come free with every win."""
+    if "i_TargetTimeInSec" in r:
+        r["i_TargetTimeInSec"] = min(r["i_TargetTimeInSec"], row["time"] * 5 // 6)
+    return r
+
+
 def record(row):
     m = row["mission"]
     p = PLACE[row["theme"]]
@@ -84,7 +92,7 @@ def record(row):
         r.update(rpg(m, p, step, row["protect"]))
     else:
         r.update({"stealth": stealth, "train": train, "boss": boss}[kind](m, p, step))
-    return r
+    return within_limit(r, row)
 
 
 def main():
