@@ -27,6 +27,7 @@
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Scene.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/ContentDir.h"
@@ -398,7 +399,12 @@ private:
                     "the point has no wave, so it brings no enemy");
                 continue;
             }
-            for (int wave = 1; wave <= point.mi_TotalDifferentAIInterval; ++wave) {
+            // Each wave needs an entry of its own, so a count past the entries cannot all be filled;
+            // the first unfilled one is enough to say so (and a count of millions is not walked).
+            const int lastWave = static_cast<int>(
+                std::min<size_t>(static_cast<size_t>(point.mi_TotalDifferentAIInterval),
+                                 point.obj_enemyPoints.size() + 1));
+            for (int wave = 1; wave <= lastWave; ++wave) {
                 bool filled = false, held = false;
                 for (const AICreatePoints& e : point.obj_enemyPoints) {
                     if (e.i_CreateOrder != wave) continue;
@@ -553,9 +559,11 @@ private:
             const GameObject* from = first.obj_CharacterCreatePoint.Get();
             for (size_t p = 0; p < m.data.levelPtData.size(); ++p) {
                 const GameObject* to = m.data.levelPtData[p].obj_CharacterShootPoint.Get();
-                if (from && to)
-                    Walk(m, *mesh, *from, *to, PointPath(m, p, "obj_CharacterShootPoint"), "the player's cover point");
-                if (to) from = to;
+                // After a point he cannot reach, the next walk is tried from the last one he can.
+                if (from && to &&
+                    Walk(m, *mesh, *from, *to, PointPath(m, p, "obj_CharacterShootPoint"),
+                         fmt::format("the player's cover point '{}'", PathBelow(*to, m.layout))))
+                    from = to;
             }
         }
         if (!waves) return;
@@ -571,14 +579,15 @@ private:
                     continue;
                 const std::string where = EntryPath(m, p, i, "obj_AiMoveToPoint");
                 if (RoutePointsNeeded(e.m_AI_Type) == 0) {
-                    Walk(m, *mesh, *from, *to, where, fmt::format("the cover point of '{}'", e.name));
+                    Walk(m, *mesh, *from, *to, where,
+                         fmt::format("cover point '{}' of entry '{}'", PathBelow(*to, m.layout), e.name));
                     continue;
                 }
                 const GameObject* leg = from;
-                for (const GameObject* stop : to->transform().children()) {
-                    Walk(m, *mesh, *leg, *stop, where, fmt::format("a route point of '{}'", e.name));
-                    leg = stop;
-                }
+                for (const GameObject* stop : to->transform().children())
+                    if (Walk(m, *mesh, *leg, *stop, where,
+                             fmt::format("route point '{}' of entry '{}'", PathBelow(*stop, m.layout), e.name)))
+                        leg = stop;
             }
         }
     }
@@ -623,33 +632,40 @@ private:
         return r.mesh;
     }
 
-    void Walk(const MissionContext& m, const engine::NavMesh& mesh, const GameObject& from,
+    // Whether `to` can be walked to from `from`; when not, says why.
+    bool Walk(const MissionContext& m, const engine::NavMesh& mesh, const GameObject& from,
               const GameObject& to, const std::string& where, const std::string& what) {
         ++report.paths;
         const Vec3 a = from.transform().position(), b = to.transform().position();
         std::vector<Vec3> corners;
         const engine::NavMeshPathStatus status = mesh.CalculatePath(a, b, corners);
-        const std::string toName = PathBelow(to, m.layout), fromName = PathBelow(from, m.layout);
+        const std::string fromName = PathBelow(from, m.layout);
         if (status == engine::NavMeshPathStatus::Invalid || corners.empty()) {
             Add(m.file, where,
-                fmt::format("{} '{}' {} cannot be reached from '{}' {}: no navigation surface near one of them",
-                            what, toName, Fmt(b), fromName, Fmt(a)));
-            return;
+                fmt::format("{} {} cannot be reached from '{}' {}: no navigation surface near one of them",
+                            what, Fmt(b), fromName, Fmt(a)));
+            return false;
         }
         const auto off = [](const Vec3& p, const Vec3& q) { return std::hypot(p.x - q.x, p.z - q.z); };
         const Vec3& start = corners.front();
         const Vec3& end = corners.back();
         if (off(start, a) > kArrivalTolerance || std::abs(start.y - a.y) > kHeightTolerance) {
             Add(m.file, where,
-                fmt::format("{} '{}': the walk to it starts at '{}' {}, {:.1f} m off the navigation surface",
-                            what, toName, fromName, Fmt(a), glm::distance(start, a)));
-            return;
+                fmt::format("{}: the walk to it starts at '{}' {}, {:.1f} m off the navigation surface", what,
+                            fromName, Fmt(a), glm::distance(start, a)));
+            return false;
         }
-        if (off(end, b) > kArrivalTolerance || std::abs(end.y - b.y) > kHeightTolerance)
+        engine::Log::Write(engine::LogLevel::Debug,
+                           fmt::format("check: mission {}: {} walked from '{}', ends {:.2f} m from it",
+                                       m.mission, what, fromName, glm::distance(end, b)));
+        if (off(end, b) > kArrivalTolerance || std::abs(end.y - b.y) > kHeightTolerance) {
             Add(m.file, where,
-                fmt::format("{} '{}' {} cannot be reached on the navigation surface from '{}': the walk ends "
+                fmt::format("{} {} cannot be reached on the navigation surface from '{}': the walk ends "
                             "{:.1f} m from it, at {}",
-                            what, toName, Fmt(b), fromName, glm::distance(end, b), Fmt(end)));
+                            what, Fmt(b), fromName, glm::distance(end, b), Fmt(end)));
+            return false;
+        }
+        return true;
     }
 
     fs::path content_;

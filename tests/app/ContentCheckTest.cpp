@@ -180,6 +180,18 @@ const std::vector<Fault>& Faults() {
              });
          },
          {"Mission1.json", "/levelPtData/3/mi_TotalDifferentAIInterval", "no enemy the Assault rig can kill"}},
+        {"a point counts more waves than it has entries, by far",
+         [] {
+             EditJson("templates/layouts/Mission1.json",
+                      [](Json& d) { Fields(d)["levelPtData"][0]["mi_TotalDifferentAIInterval"] = 2147483647; });
+         },
+         {"Mission1.json", "/levelPtData/0/mi_TotalDifferentAIInterval", "has no entry"}},
+        {"an entry of a kind the game does not have",
+         [] {
+             EditJson("templates/layouts/Mission1.json",
+                      [](Json& d) { Fields(d)["levelPtData"][0]["obj_enemyPoints"][0]["m_AI_Type"] = 99; });
+         },
+         {"Mission1.json", "/levelPtData/0/obj_enemyPoints/0/m_AI_Type"}},
         {"an entry comes in a wave its point never reaches",
          [] {
              EditJson("templates/layouts/Mission1.json",
