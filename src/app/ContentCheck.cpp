@@ -539,16 +539,20 @@ private:
     // ---- the navigation surface ---------------------------------------------------------------
 
     void CheckWalks(const MissionContext& m) {
-        // Who walks on the surface in this layout: the player when his rig runs from cover to
-        // cover, and each entry whose kind's template moves by a navigation agent.
+        // Who walks on the surface in this layout: the player when his rig goes from point to
+        // point (to cover, or sneaking), and each entry whose template moves by a navigation agent.
         const RigKind& rig = FindRigKind(m.data.mLevelPlayer);
-        const bool playerWalks = rig.pointMove == RigPointMove::RunsToCover && Walks(RigTemplate(m));
+        const bool playerWalks = rig.pointMove != RigPointMove::StaysPut && Walks(RigTemplate(m));
         const bool waves = HasWaves(m);
+        // Guards of a stealth or protect point are always copies of the patrol template.
+        const auto entryTemplate = [&](const EnemyKind& kind) {
+            return waves ? m.manager.TemplateFor(kind) : m.manager.obj_AIPatrolling.Get();
+        };
         bool anyWalker = playerWalks;
         for (const LevelPointData& point : m.data.levelPtData)
             for (const AICreatePoints& e : point.obj_enemyPoints) {
                 const EnemyKind* kind = FindEnemyKind(e.m_AI_Type);
-                if (kind && waves && e.m_AI_Type != e_AI_TYPE::AI_Jeep_Train && Walks(m.manager.TemplateFor(*kind)))
+                if (kind && e.m_AI_Type != e_AI_TYPE::AI_Jeep_Train && Walks(entryTemplate(*kind)))
                     anyWalker = true;
             }
         if (!anyWalker) return;
@@ -566,7 +570,6 @@ private:
                     from = to;
             }
         }
-        if (!waves) return;
         for (size_t p = 0; p < m.data.levelPtData.size(); ++p) {
             const LevelPointData& point = m.data.levelPtData[p];
             for (size_t i = 0; i < point.obj_enemyPoints.size(); ++i) {
@@ -575,12 +578,14 @@ private:
                 const GameObject* from = e.obj_AiCreatePoint.Get();
                 const GameObject* to = e.obj_AiMoveToPoint.Get();
                 if (!kind || !from || !to || e.m_AI_Type == e_AI_TYPE::AI_Jeep_Train ||
-                    !Walks(m.manager.TemplateFor(*kind)))
+                    !Walks(entryTemplate(*kind)))
                     continue;
                 const std::string where = EntryPath(m, p, i, "obj_AiMoveToPoint");
-                if (RoutePointsNeeded(e.m_AI_Type) == 0) {
+                if (!waves || RoutePointsNeeded(e.m_AI_Type) == 0) {
                     Walk(m, *mesh, *from, *to, where,
-                         fmt::format("cover point '{}' of entry '{}'", PathBelow(*to, m.layout), e.name));
+                         fmt::format("{} '{}' of entry '{}'",
+                                     waves && e.m_AI_Type == e_AI_TYPE::AI_Normal ? "cover point" : "end point",
+                                     PathBelow(*to, m.layout), e.name));
                     continue;
                 }
                 const GameObject* leg = from;
