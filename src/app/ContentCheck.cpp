@@ -325,6 +325,12 @@ private:
                             index, mission, manager->obj_Levels.size()));
             return;
         }
+        // Layouts are named after their mission: another name at this position is another
+        // mission's layout, which this mission would play.
+        if (layout->name() != fmt::format("Level {}", mission))
+            Add(sceneFile, "",
+                fmt::format("the level manager's layout at position {} is '{}', but mission {} plays there",
+                            index, layout->name(), mission));
         LevelData* data = layout->GetComponent<LevelData>();
         if (!data) {
             Add(sceneFile, "", fmt::format("layout '{}' of mission {} has no LevelData", layout->name(),

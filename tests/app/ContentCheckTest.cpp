@@ -206,6 +206,11 @@ const std::vector<Fault>& Faults() {
              });
          },
          {"missions.json", "/missions/1/layout", "'Mission2b'"}},
+        {"a scene places another mission's layout at a mission's position",
+         [] {
+             EditJson("templates/layouts/Mission9.json", [](Json& d) { d["object"]["name"] = "Level 7"; });
+         },
+         {"Slum city_Baking.json", "'Level 7', but mission 9 plays there"}},
         // Malformed files of every kind the check reads.
         {"a truncated gun table", [] { WriteText("data/guns.json", "{\"AssaultGunDetails\": [ {"); },
          {"guns.json", "not valid JSON"}},
