@@ -125,6 +125,42 @@ std::vector<std::string> JsonStems(const fs::path& dir) {
     return out;
 }
 
+// The level manager's obj_Levels as a scene file sets it (in the instance's components or its
+// overrides): its JSON path, or empty when the file sets none.
+std::string LevelsFieldPath(const Json& node, const std::string& at, const Json*& field) {
+    if (node.is_object()) {
+        if (node.contains("type") && node["type"] == "LevelManager" && node.contains("fields") &&
+            node["fields"].is_object() && node["fields"].contains("obj_Levels")) {
+            field = &node["fields"]["obj_Levels"];
+            return at + "/fields/obj_Levels";
+        }
+        for (const auto& [key, value] : node.items()) {
+            std::string step;
+            for (char c : key) step += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+            if (std::string found = LevelsFieldPath(value, at + "/" + step, field); !found.empty()) return found;
+        }
+    } else if (node.is_array()) {
+        for (size_t i = 0; i < node.size(); ++i)
+            if (std::string found = LevelsFieldPath(node[i], at + "/" + std::to_string(i), field); !found.empty())
+                return found;
+    }
+    return {};
+}
+
+// The template each instance of a scene file copies, by the instance's object path ("/Levels/Level 1").
+void CollectInstances(const Json& objects, const std::string& parent, std::map<std::string, std::string>& out) {
+    if (!objects.is_array()) return;
+    for (const Json& o : objects) {
+        if (!o.is_object()) continue;
+        const Json* t = o.contains("template") && o["template"].is_string() ? &o["template"] : nullptr;
+        const Json* n = o.contains("name") && o["name"].is_string() ? &o["name"] : nullptr;
+        const std::string name = n ? n->get<std::string>() : t ? t->get<std::string>() : "GameObject";
+        const std::string path = parent + "/" + name;
+        if (t) out[path] = t->get<std::string>();
+        if (o.contains("children")) CollectInstances(o["children"], path, out);
+    }
+}
+
 class Checker {
 public:
     ContentCheckReport report;
@@ -139,13 +175,16 @@ public:
     }
 
 private:
+    // A file the scenes use again is read again (a refused template is not kept): its problems
+    // are said once.
     void Add(std::string file, std::string where, std::string message) {
-        report.problems.push_back({std::move(file), std::move(where), std::move(message)});
+        engine::LoadError e{std::move(file), std::move(where), std::move(message)};
+        if (said_.insert(e.ToString()).second) report.problems.push_back(std::move(e));
     }
     // A reader's own one-line message, which names its file and JSON path already.
     void AddLine(std::string line) { Add("", "", std::move(line)); }
     void AddAll(const engine::LoadResult& r) {
-        for (const engine::LoadError& e : r.errors()) report.problems.push_back(e);
+        for (const engine::LoadError& e : r.errors()) Add(e.file, e.where, e.message);
         if (r.truncated()) Add("", "", "(more problems in the same file left out)");
     }
     std::string Display(const std::string& relative) const {
@@ -297,6 +336,29 @@ private:
         return "/object/components/0/fields";
     }
 
+    // How a scene's file sets its level manager's layouts: where, and which template each copies.
+    struct SceneLevels {
+        std::string path;                      // JSON path of obj_Levels; empty: not found
+        std::vector<std::string> templates;    // by position; empty: not a template instance
+    };
+    const SceneLevels& LevelsOf(const std::string& sceneName) {
+        auto [it, added] = levels_.try_emplace(sceneName);
+        if (!added) return it->second;
+        std::string error;
+        const auto text = engine::ReadCheckedFile(content_ / "scenes" / (sceneName + ".json"),
+                                                  engine::kMaxSceneFileBytes, &error);
+        Json doc;
+        if (!text || !engine::ParseContentJson(*text, doc, &error) || !doc.is_object()) return it->second;
+        const Json* field = nullptr;
+        it->second.path = LevelsFieldPath(doc, "", field);
+        std::map<std::string, std::string> instances;
+        if (doc.contains("objects")) CollectInstances(doc["objects"], "", instances);
+        if (field && field->is_array())
+            for (const Json& ref : *field)
+                it->second.templates.push_back(ref.is_string() ? instances[ref.get<std::string>()] : "");
+        return it->second;
+    }
+
     void CheckMission(int mission, engine::Scene& scene, const std::string& sceneFile) {
         ++report.missions;
         const std::string& layoutName = missions_->LayoutOf(mission);
@@ -316,21 +378,26 @@ private:
             return;
         }
         const int index = StaticVariables::GetLevelIndexInScene(mission);
+        const SceneLevels& levels = LevelsOf(scene.name());
+        const std::string levelsAt = levels.path.empty() ? "" : fmt::format("{}/{}", levels.path, index);
         GameObject* layout = index >= 0 && static_cast<size_t>(index) < manager->obj_Levels.size()
                                  ? manager->obj_Levels[static_cast<size_t>(index)].Get()
                                  : nullptr;
         if (!layout) {
-            Add(sceneFile, "",
+            Add(sceneFile, levelsAt,
                 fmt::format("the level manager holds no layout at position {} for mission {} ({} layouts)",
                             index, mission, manager->obj_Levels.size()));
             return;
         }
-        // Layouts are named after their mission: another name at this position is another
-        // mission's layout, which this mission would play.
-        if (layout->name() != fmt::format("Level {}", mission))
-            Add(sceneFile, "",
-                fmt::format("the level manager's layout at position {} is '{}', but mission {} plays there",
-                            index, layout->name(), mission));
+        // The level manager holds what the scene placed: the row's layout must be what it copies,
+        // or the mission plays another mission's layout.
+        const size_t at = static_cast<size_t>(index);
+        if (at < levels.templates.size() && levels.templates[at] != layoutName)
+            Add(sceneFile, levelsAt,
+                fmt::format("mission {} names layout '{}', but the layout at position {} is {}", mission,
+                            layoutName, index,
+                            levels.templates[at].empty() ? "no template's copy"
+                                                         : "a copy of '" + levels.templates[at] + "'"));
         LevelData* data = layout->GetComponent<LevelData>();
         if (!data) {
             Add(sceneFile, "", fmt::format("layout '{}' of mission {} has no LevelData", layout->name(),
@@ -684,6 +751,8 @@ private:
     std::map<int, size_t> rowOf_;
     std::optional<std::vector<StarDataForLevels>> stars_;
     std::set<std::string> controllersSeen_;
+    std::set<std::string> said_;
+    std::map<std::string, SceneLevels> levels_;
 };
 
 }  // namespace

@@ -208,9 +208,14 @@ const std::vector<Fault>& Faults() {
          {"missions.json", "/missions/1/layout", "'Mission2b'"}},
         {"a scene places another mission's layout at a mission's position",
          [] {
-             EditJson("templates/layouts/Mission9.json", [](Json& d) { d["object"]["name"] = "Level 7"; });
+             EditJson("scenes/Slum city_Baking.json", [](Json& d) {
+                 for (Json& o : d["objects"])
+                     if (o.value("name", "") == "Levels")
+                         for (Json& level : o["children"])
+                             if (level.value("template", "") == "Mission9") level["template"] = "Mission7";
+             });
          },
-         {"Slum city_Baking.json", "'Level 7', but mission 9 plays there"}},
+         {"Slum city_Baking.json", "/fields/obj_Levels/5", "names layout 'Mission9'", "a copy of 'Mission7'"}},
         // Malformed files of every kind the check reads.
         {"a truncated gun table", [] { WriteText("data/guns.json", "{\"AssaultGunDetails\": [ {"); },
          {"guns.json", "not valid JSON"}},
