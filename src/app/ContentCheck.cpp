@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -125,26 +126,27 @@ std::vector<std::string> JsonStems(const fs::path& dir) {
     return out;
 }
 
-// The level manager's obj_Levels as a scene file sets it (in the instance's components or its
-// overrides): its JSON path, or empty when the file sets none.
-std::string LevelsFieldPath(const Json& node, const std::string& at, const Json*& field) {
+// The JSON path of the first object of `node` (depth first) that `match` accepts; empty if none.
+std::string FindInJson(const Json& node, const std::string& at, const std::function<bool(const Json&)>& match) {
     if (node.is_object()) {
-        if (node.contains("type") && node["type"] == "LevelManager" && node.contains("fields") &&
-            node["fields"].is_object() && node["fields"].contains("obj_Levels")) {
-            field = &node["fields"]["obj_Levels"];
-            return at + "/fields/obj_Levels";
-        }
+        if (match(node)) return at.empty() ? "/" : at;
         for (const auto& [key, value] : node.items()) {
             std::string step;
             for (char c : key) step += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-            if (std::string found = LevelsFieldPath(value, at + "/" + step, field); !found.empty()) return found;
+            if (std::string found = FindInJson(value, at + "/" + step, match); !found.empty()) return found;
         }
     } else if (node.is_array()) {
         for (size_t i = 0; i < node.size(); ++i)
-            if (std::string found = LevelsFieldPath(node[i], at + "/" + std::to_string(i), field); !found.empty())
+            if (std::string found = FindInJson(node[i], at + "/" + std::to_string(i), match); !found.empty())
                 return found;
     }
     return {};
+}
+
+// A component entry of a content file: {"type": type, "fields": {field: ...}}.
+bool SetsField(const Json& node, std::string_view type, const char* field) {
+    return node.contains("type") && node["type"] == type && node.contains("fields") && node["fields"].is_object() &&
+           node["fields"].contains(field);
 }
 
 // The template each instance of a scene file copies, by the instance's object path ("/Levels/Level 1").
@@ -235,23 +237,44 @@ private:
     void CheckControllerFiles() {
         for (const std::string& stem : JsonStems(content_ / "animators")) {
             ++report.controllers;
-            CheckController("animators/" + stem + ".json", {});
+            CheckController("animators/" + stem + ".json", "", "");
         }
     }
-    // Each controller is reported once; `user` names what asked for it when it is not a file of
-    // the animators folder (a controller named by an animator but missing).
-    void CheckController(const std::string& path, const std::string& user) {
+    // Each controller is reported once, where it is first named: `file` and `where` (empty for
+    // the files of the animators folder, whose own messages name them).
+    void CheckController(const std::string& path, const std::string& file, const std::string& where) {
         if (!controllersSeen_.insert(path).second) return;
         std::vector<std::string> errors;
         if (engine::AnimatorControllerCache::Load(path, errors)) return;
         if (errors.empty()) errors.push_back("animator controller " + path + " cannot be loaded");
-        for (const std::string& e : errors) Add(user, "", e);
+        for (const std::string& e : errors) Add(file, where, e);
     }
-    void CheckAnimatorsOf(const engine::Scene& scene, const std::string& file) {
+    // Every controller the animators of `scene` name. `fileOf` gives the content file an object
+    // comes from (the scene's, or its template's in the library).
+    void CheckAnimatorsOf(const engine::Scene& scene, const std::function<fs::path(const GameObject&)>& fileOf) {
         for (GameObject* go : scene.AllObjects())
-            for (engine::Animator* a : go->GetComponents<engine::Animator>())
-                if (!a->controller.empty())
-                    CheckController(a->controller, fmt::format("{}: object '{}'", file, go->name()));
+            for (engine::Animator* a : go->GetComponents<engine::Animator>()) {
+                if (a->controller.empty() || controllersSeen_.count(a->controller)) continue;
+                const fs::path file = fileOf(*go);
+                std::string where, error;
+                Json doc;
+                const auto text = engine::ReadCheckedFile(file, engine::kMaxSceneFileBytes, &error);
+                if (text && engine::ParseContentJson(*text, doc, &error)) {
+                    const std::string& c = a->controller;
+                    where = FindInJson(doc, "", [&c](const Json& n) {
+                        return SetsField(n, "Animator", "controller") && n["fields"]["controller"] == c;
+                    });
+                    if (!where.empty()) where += "/fields/controller";
+                }
+                CheckController(a->controller, engine::DisplayPath(file), where);
+            }
+    }
+    void CheckLibraryAnimators() {
+        CheckAnimatorsOf(engine::Templates::Library(), [this](const GameObject& go) {
+            const GameObject* root = &go;
+            while (root->transform().parent()) root = &root->transform().parent()->gameObject();
+            return engine::TemplateFile(content_, root->name());
+        });
     }
 
     // ---- templates ---------------------------------------------------------------------------
@@ -270,7 +293,7 @@ private:
             }
             AddAll(engine::Templates::Load(name));
         }
-        CheckAnimatorsOf(engine::Templates::Library(), "the template library");
+        CheckLibraryAnimators();
     }
 
     // ---- scenes and the missions they play ----------------------------------------------------
@@ -296,13 +319,14 @@ private:
                 continue;
             }
             const std::string file = engine::DisplayPath(list->SceneFile(i));
-            CheckAnimatorsOf(*loaded.scene, file);
+            const fs::path sceneFile = list->SceneFile(i);
+            CheckAnimatorsOf(*loaded.scene, [&sceneFile](const GameObject&) { return sceneFile; });
             for (int mission = 1; mission <= StaticVariables::i_TotalLevels; ++mission)
                 if (HasLayout(mission) && StaticVariables::GetLevelSceneName(mission) == name)
                     CheckMission(mission, *loaded.scene, file);
         }
         // Templates the scenes read may have named controllers no template file did.
-        CheckAnimatorsOf(engine::Templates::Library(), "the template library");
+        CheckLibraryAnimators();
     }
 
     bool HasLayout(int mission) const { return missions_ && !missions_->LayoutOf(mission).empty(); }
@@ -349,8 +373,10 @@ private:
                                                   engine::kMaxSceneFileBytes, &error);
         Json doc;
         if (!text || !engine::ParseContentJson(*text, doc, &error) || !doc.is_object()) return it->second;
-        const Json* field = nullptr;
-        it->second.path = LevelsFieldPath(doc, "", field);
+        const std::string component =
+            FindInJson(doc, "", [](const Json& n) { return SetsField(n, "LevelManager", "obj_Levels"); });
+        const Json* field = component.empty() ? nullptr : &doc.at(Json::json_pointer(component))["fields"]["obj_Levels"];
+        if (field) it->second.path = component + "/fields/obj_Levels";
         std::map<std::string, std::string> instances;
         if (doc.contains("objects")) CollectInstances(doc["objects"], "", instances);
         if (field && field->is_array())

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -216,6 +217,18 @@ const std::vector<Fault>& Faults() {
              });
          },
          {"Slum city_Baking.json", "/fields/obj_Levels/5", "names layout 'Mission9'", "a copy of 'Mission7'"}},
+        {"an animator names a controller that is not there",
+         [] {
+             WriteText("templates/AI_Soldier.json",
+                       [] {
+                           std::ifstream in(CopyFolder() / "templates/AI_Soldier.json");
+                           std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                           const std::string from = "animators/soldier.json";
+                           text.replace(text.find(from), from.size(), "animators/soldierz.json");
+                           return text;
+                       }());
+         },
+         {"AI_Soldier.json", "/fields/controller", "animators/soldierz.json"}},
         // Malformed files of every kind the check reads.
         {"a truncated gun table", [] { WriteText("data/guns.json", "{\"AssaultGunDetails\": [ {"); },
          {"guns.json", "not valid JSON"}},
