@@ -478,6 +478,9 @@ private:
             Add(m.file, m.base + "/levelPtData", "the layout has no character point");
             return;
         }
+        if (d.mi_TimeForLevel < 1)
+            Add(m.file, m.base + "/mi_TimeForLevel",
+                fmt::format("the time limit is {} s: the mission is lost as it starts", d.mi_TimeForLevel));
         if (rig.templateSlot >= 0 && !RigTemplate(m))
             Add(m.file, m.base + "/mLevelPlayer",
                 fmt::format("the level manager has no player template for the {} rig", ToString(d.mLevelPlayer)));

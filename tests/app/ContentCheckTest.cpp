@@ -167,6 +167,9 @@ const std::vector<Fault>& Faults() {
              });
          },
          {"Mission1.json", "/levelPtData/1/obj_CharacterShootPoint", "the player's cover point", "cannot be reached"}},
+        {"a layout with no time to play",
+         [] { EditJson("templates/layouts/Mission2.json", [](Json& d) { Fields(d)["mi_TimeForLevel"] = 0; }); },
+         {"Mission2.json", "/mi_TimeForLevel", "lost as it starts"}},
         {"a point waits on a wave that no entry fills",
          [] {
              EditJson("templates/layouts/Mission1.json",
