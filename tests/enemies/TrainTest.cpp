@@ -157,9 +157,10 @@ TEST_F(TrainTest, ABodyRocksUpAndBackInThreeTenthsOfASecondEachWay) {
     EXPECT_NEAR(body->transform().localPosition().y, rest, 0.002f);
 }
 
-TEST_F(TrainTest, AJeepComesOffTheTrainsSpawnPointAndKeepsPaceAtItsTargetPoint) {
+TEST_F(TrainTest, AJeepComesOffTheTrainsSpawnPointKeepsPaceAtItsTargetPointAndItsRoundsReachTheRider) {
     InstallStrip(500.0f);
-    MakePlayer(Vec3(0.0f));
+    // The rider stands on the train, level with the jeep's target point.
+    MakePlayer(train->transform().TransformPoint(Vec3(0.0f, 0.0f, 6.0f))).transform().SetParent(&train->transform());
     const Vec3 spawnAt = train->SpawnPos->transform().position();
     JeepMovement_Script* v = SpawnTrainJeep(0.5f);
     ASSERT_NE(v, nullptr);
@@ -184,6 +185,11 @@ TEST_F(TrainTest, AJeepComesOffTheTrainsSpawnPointAndKeepsPaceAtItsTargetPoint) 
     EXPECT_GT(glm::distance(train->transform().position(), from), 150.0f);
     EXPECT_LT(widest, 3.0f) << "keeps pace, never brakes to a halt and falls behind";
     EXPECT_NEAR(glm::length(v->agent->velocity()), 8.0f, 0.5f);
+    // Fired from a jeep running at the train's pace, the rounds keep that pace and strike the
+    // rider; left behind by 8 m/s they would pass behind him.
+    const size_t before = damage->amounts.size();
+    Frames(1000);
+    EXPECT_GE(damage->amounts.size(), before + 3) << "his rounds reach the rider";
 }
 
 TEST_F(TrainTest, AJeepWhoseGunnerDiesExplodesOnceAndLeavesItsWave) {
