@@ -170,7 +170,15 @@ TEST_F(BossTest, TheHumanBossWalksThenFiresFourSecondBurstsAndDiesOfItsLife) {
     EXPECT_TRUE(RunUntil([&] { return !boss->mbShoot; }, 1.3f));
     EXPECT_EQ(engine::Templates::Get("AI_HumanBoss")->tag(), "MinigunBoss");
 
-    for (int i = 0; i < 49; ++i) ASSERT_EQ(ShootAt(*b), b);
+    // Hit while walking, it stands until its next walk.
+    ASSERT_TRUE(boss->agent);
+    ShootAt(*b);
+    EXPECT_TRUE(boss->agent->isStopped());
+    Frames(60);
+    EXPECT_TRUE(boss->agent->isStopped()) << "still standing";
+    EXPECT_TRUE(RunUntil([&] { return boss->mbShoot; }, 7.5f));
+    EXPECT_TRUE(RunUntil([&] { return !boss->agent->isStopped(); }, 4.5f)) << "walks again after the burst";
+    for (int i = 0; i < 48; ++i) ASSERT_EQ(ShootAt(*b), b);
     EXPECT_TRUE(boss->mbAlive);
     ShootAt(*b);
     EXPECT_FALSE(boss->mbAlive);
@@ -228,6 +236,29 @@ TEST_F(EscortTest, KillingAnEscortSendsTheTargetRunningAndEveryEscortFiring) {
     EXPECT_TRUE(RunUntil([&] { return !damage->amounts.empty(); }, 4.0f));
     EXPECT_TRUE(RunUntil([&] { return glm::distance(target->transform().position(), Vec3(0, 0, 14)) < 1.0f; },
                          6.0f));
+}
+
+TEST_F(EscortTest, EscortsTakeTheirPlacesBesideTheRouteAsTheTargetWalksOn) {
+    // A route of three points: escorts 1 and 2 end beside point 1 (the first), 3 and 4 beside the
+    // third, each a metre to its side; the target walks to the last point.
+    BossGuardScript* target = MakeParty();
+    ASSERT_NE(target, nullptr);
+    std::vector<AI_BodyguardScript*> escorts = Escorts(*target);
+    ASSERT_EQ(escorts.size(), 4u);
+    EXPECT_FALSE(escorts[0]->SideLeft);
+    EXPECT_TRUE(escorts[1]->SideLeft);
+    ASSERT_TRUE(RunUntil([&] { return glm::distance(target->transform().position(), Vec3(0, 0, 14)) < 0.6f; },
+                         40.0f));
+    Frames(200);
+    const Vec3 expected[4] = {{-1, 0, 4}, {1, 0, 4}, {-1, 0, 14}, {1, 0, 14}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(escorts[i]->_isFollow) << "escort " << i;
+        EXPECT_LT(glm::distance(escorts[i]->transform().position(), expected[i]), 0.6f)
+            << "escort " << i << " at " << escorts[i]->transform().position().x << ", "
+            << escorts[i]->transform().position().z;
+        EXPECT_FALSE(escorts[i]->mbAlertAI);
+    }
+    EXPECT_TRUE(damage->amounts.empty()) << "quiet escorts do not fire";
 }
 
 TEST_F(EscortTest, TheTargetFallsOnlyToASniperAndAlertsOnlyStartedEscortsBesideIt) {
