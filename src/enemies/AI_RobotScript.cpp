@@ -41,6 +41,7 @@ void TurnTowards(engine::Transform& who, const Vec3& target, float t) {
 
 HC_DEFINE_COMPONENT(AI_RobotScript) {
     t.field("stepSound", &AI_RobotScript::stepSound);
+    t.field("_bulletSpark", &AI_RobotScript::_bulletSpark);
     t.op("FootStep", &AI_RobotScript::FootStep);
     t.field("agent", &AI_RobotScript::agent);
     t.field("anim_Character", &AI_RobotScript::anim_Character);
@@ -160,7 +161,8 @@ void AI_RobotScript::FireFromGuns() {
         if (glm::length(along) < 1e-3f) continue;
         const Vec3 dir = glm::normalize(along);
         const Vec3 from = at + dir * kMuzzleReach;
-        if (const GameObject* sparkTemplate = obj_MuzzleFlash.Get()) {
+        const GameObject* sparkTemplate = _bulletSpark ? _bulletSpark.Get() : obj_MuzzleFlash.Get();
+        if (sparkTemplate) {
             GameObject* spark = engine::Instantiate(*sparkTemplate, from, kIdentity);
             if (auto* ps = spark->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
             engine::Destroy(spark, 0.3f);

@@ -43,6 +43,7 @@ public:
     bool mbAlive = true;   // the agent may move (the final blast leaves it set)
     bool mbalive = true;   // false once destroyed
     std::int32_t miBulletNo = 0;  // firing ticks seen, for every N-th
+    engine::Handle<engine::GameObject> _bulletSpark;  // template: the spark at a muzzle
     engine::Handle<engine::AudioSource> stepSound;  // played by the walk's footfalls
 
     void OnEnable() override;

@@ -89,7 +89,7 @@ def robot_boss():
     # Level x 10 from the factory; two bullets on every second tick while it stands, and a
     # force of 10 (about 80 m/s for the light enemy round).
     r.comp("AI_RobotScript", pmfBulletSpeed=10, miShootingFreaquency=2, obj_Bullet="@AI_Bullet",
-           obj_MuzzleFlash="@AI_MuzzleFlash", obj_Explosion="@AI_ExplosionHeavy",
+           obj_MuzzleFlash="@AI_MuzzleFlash", _bulletSpark="@AI_MuzzleFlash", obj_Explosion="@AI_ExplosionHeavy",
            GunPoint=["./Gun Left/Muzzle", "./Gun Right/Muzzle"], leftSideEffect="./Left Damage",
            RightSideEffect="./Right Damage", RobotParts=["./Hull", "./Head", "./Left Leg", "./Right Leg"],
            stepSound="./Steps", ImLifeBar="./LifeBar/Fill", LifeBar_Canvas="./LifeBar")
