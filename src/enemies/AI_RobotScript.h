@@ -37,6 +37,11 @@ public:
     engine::Handle<engine::GameObject> RightSideEffect;
     // The pieces thrown apart by the final blast.
     std::vector<engine::Handle<engine::GameObject>> RobotParts;
+    // The legs, hung from their hips: swung in step with the distance walked.
+    engine::Handle<engine::GameObject> LeftLeg;
+    engine::Handle<engine::GameObject> RightLeg;
+    static constexpr float kStride = 2.2f;     // one left and one right step [Units: m]
+    static constexpr float kLegSwing = 16.0f;  // [Units: degrees]
     bool mbwalk = false;  // the walk pose is set
     bool mbIdle = false;  // the fire pose is set
     bool mbShoot = false;  // standing at a route point: the chains fire
@@ -69,6 +74,8 @@ public:
 
 private:
     void FireFromGuns();
+    void SwingLegs(float speed, float dt);
+    float stride_ = 0.0f;
     void Blast();
     void ShowLife();
     engine::Routine LeaveWave();

@@ -39,13 +39,14 @@ def robot_gun(name, side, gun_no):
 
 
 def robot_leg(name, side):
-    leg = group(name, at=(side * 0.8, 0, 0))
-    leg.comp("BoxCollider", center=[0, 1.1, 0], size=[0.6, 2.2, 0.8])
-    leg.add(part("Thigh", "Box", (0, 1.6, 0), (0.55, 1.1, 0.7), GUNSHIP))
-    leg.add(part("Knee", "Sphere", (0, 1.05, 0.1), (0.6, 0.6, 0.6), GUNSHIP_DARK))
-    leg.add(part("Shin", "Box", (0, 0.55, 0.05), (0.5, 0.9, 0.6), GUNSHIP, rot=(6, 0, 0)))
-    leg.add(part("Foot", "Box", (0, 0.1, 0.2), (0.8, 0.2, 1.3), GUNSHIP_DARK))
-    leg.add(part("Stripe", "Box", (side * 0.29, 1.6, 0), (0.02, 0.8, 0.2), HAZARD))
+    """A leg hung from its hip joint (the object's origin), so the walk swings it from there."""
+    leg = group(name, at=(side * 0.8, 2.2, 0))
+    leg.comp("BoxCollider", center=[0, -1.1, 0], size=[0.6, 2.2, 0.8])
+    leg.add(part("Thigh", "Box", (0, -0.6, 0), (0.55, 1.1, 0.7), GUNSHIP))
+    leg.add(part("Knee", "Sphere", (0, -1.15, 0.1), (0.6, 0.6, 0.6), GUNSHIP_DARK))
+    leg.add(part("Shin", "Box", (0, -1.65, 0.05), (0.5, 0.9, 0.6), GUNSHIP, rot=(6, 0, 0)))
+    leg.add(part("Foot", "Box", (0, -2.1, 0.2), (0.8, 0.2, 1.3), GUNSHIP_DARK))
+    leg.add(part("Stripe", "Box", (side * 0.29, -0.6, 0), (0.02, 0.8, 0.2), HAZARD))
     return leg
 
 
@@ -92,6 +93,7 @@ def robot_boss():
            obj_MuzzleFlash="@AI_MuzzleFlash", _bulletSpark="@AI_MuzzleFlash", obj_Explosion="@AI_ExplosionHeavy",
            GunPoint=["./Gun Left/Muzzle", "./Gun Right/Muzzle"], leftSideEffect="./Left Damage",
            RightSideEffect="./Right Damage", RobotParts=["./Hull", "./Head", "./Left Leg", "./Right Leg"],
+           LeftLeg="./Left Leg", RightLeg="./Right Leg",
            stepSound="./Steps", ImLifeBar="./LifeBar/Fill", LifeBar_Canvas="./LifeBar")
     return r
 
