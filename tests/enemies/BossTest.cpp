@@ -267,12 +267,14 @@ TEST_F(EscortTest, TheTargetFallsOnlyToASniperAndAlertsOnlyStartedEscortsBesideI
     std::vector<AI_BodyguardScript*> escorts = Escorts(*target);
     ASSERT_TRUE(RunUntil([&] { return escorts[0]->_isFollow; }, 8.0f));
     GameObject& t = target->gameObject();
+    GameObject& head = t.transform().Find("Head")->gameObject();
     ShootAt(t);
-    EXPECT_TRUE(target->mbalive) << "an assault round does not hurt it";
+    EXPECT_EQ(ShootAt(head), &head);
+    EXPECT_TRUE(target->mbalive) << "an assault round does not hurt it, on its body or its head";
     // Walk with it a little, so escorts 1 and 2 stand near it and 3 and 4 wait further on.
     Frames(50);
-    ShootAt(t, eLEVEL_GUN_STATE::Sniper);
-    EXPECT_FALSE(target->mbalive);
+    ShootAt(head, eLEVEL_GUN_STATE::Sniper);
+    EXPECT_FALSE(target->mbalive) << "a sniper's round on its head kills it";
     EXPECT_FALSE(escorts[2]->mbAlertAI) << "not started: not alerted";
     EXPECT_FALSE(escorts[3]->mbAlertAI);
     for (int i = 0; i < 2; ++i) {

@@ -142,19 +142,28 @@ def human_boss():
     return b
 
 
+def head():
+    """The head's own collider, as a soldier's: what a rifle's scope is laid on. A round on it
+    counts only from a sniper's rifle, as on the body."""
+    h = Obj("Head", pos=(0, 1.64, 0), tag="HeadShot", layer=ENEMY_LAYER)
+    h.comp("SphereCollider", radius=0.15)
+    return h
+
+
 def escorted_target():
     t = Obj("AI_EscortedTarget", tag="Boss", layer=ENEMY_LAYER,
             comment="Escorted target (spawn type 9): an officer in a red beret who walks his route while four "
-                    "escorts take positions along it. Only a sniper's round kills him (his collider carries "
-                    "\"Boss\"); an escort's death sends him running for the route's end.")
+                    "escorts take positions along it. Only a sniper's round kills him (his body's collider carries "
+                    "\"Boss\", his head's \"HeadShot\"); an escort's death sends him running for the route's end.")
     t.comp("Rigidbody", isKinematic=True, useGravity=False)
-    t.comp("CapsuleCollider", center=[0, 0.88, 0], radius=0.3, height=1.76, direction=1)
+    t.comp("CapsuleCollider", center=[0, 0.76, 0], radius=0.3, height=1.52, direction=1)
     t.comp("NavMeshAgent", speed=1.2, acceleration=4.0, angularSpeed=240.0, stoppingDistance=0.2, radius=0.35,
            height=1.8)
     t.comp("Animator", controller="animators/escorted_target.json")
     t.comp("Figure", gun="None", headGear="Beret", vest=False, skinColor=list(SKIN), shirtColor=[0.62, 0.58, 0.44, 1],
            trousersColor=[0.3, 0.28, 0.22, 1], bootsColor=[0.1, 0.08, 0.07, 1], gearColor=list(BOSS_RED))
     t.comp("BossGuardScript", Myanimator=".", agent=".")
+    t.add(head())
     return t
 
 
@@ -164,7 +173,7 @@ def escort():
                     "alerted, it fires at the player. Its collider carries \"AI\": a sniper's round kills it, an "
                     "assault round only counts as a hit.")
     e.comp("Rigidbody", isKinematic=True, useGravity=False)
-    e.comp("CapsuleCollider", center=[0, 0.88, 0], radius=0.3, height=1.76, direction=1)
+    e.comp("CapsuleCollider", center=[0, 0.76, 0], radius=0.3, height=1.52, direction=1)
     e.comp("NavMeshAgent", speed=2.2, acceleration=8.0, angularSpeed=360.0, stoppingDistance=0.1, radius=0.35,
            height=1.8)
     e.comp("Animator", controller="animators/escort.json")
@@ -173,6 +182,7 @@ def escort():
            gearColor=list(GEAR))
     e.comp("AudioSource", clip="sounds/enemy_shot.ogg", volume=0.6, playOnAwake=False)
     e.add(Obj("Muzzle", pos=(0.16, 1.36, 0.8), layer=ENEMY_LAYER))
+    e.add(head())
     e.add(life_bar((0, 2.1, 0)))
     # Every third firing event, a spread of 0.3 m once alerted.
     e.comp("AI_BodyguardScript", miShootingFreaquency=3, mfGunAccuracy=0.3, obj_Bullet="@AI_Bullet",
