@@ -9,6 +9,7 @@
 #include "autoplay/AimMath.h"
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
+#include "enemies/AI_CivilianScript.h"
 #include "enemies/EnemyKinds.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Log.h"
@@ -94,6 +95,22 @@ engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
     for (engine::Transform* t = struck ? &struck->transform() : nullptr; t; t = t->parent())
         if (HasEnemyTag(t->gameObject())) return &t->gameObject();
     return nullptr;
+}
+
+bool CivilianInLineOfFire(engine::Vec3 eye, engine::Vec3 direction, float margin) {
+    for (engine::GameObject* civilian : engine::GameObject::FindGameObjectsWithTag("Civilians")) {
+        const auto* script = civilian->GetComponent<AI_CivilianScript>();
+        if (!civilian->activeInHierarchy() || (script && !script->mbalive)) continue;
+        // The body as a segment from the feet to the head, against the ray.
+        const engine::Vec3 feet = civilian->transform().position();
+        for (const float h : {0.3f, 0.9f, 1.5f}) {
+            const engine::Vec3 p = feet + engine::Vec3(0.0f, h, 0.0f);
+            const float along = glm::dot(p - eye, direction);
+            if (along <= 0.0f) continue;
+            if (glm::length(eye + direction * along - p) < margin) return true;
+        }
+    }
+    return false;
 }
 
 void MissionPilot::Reset() {
@@ -269,7 +286,9 @@ void MissionPilot::Step(Fingers& fingers) {
     // The scope and the tube fire one round per press: tap instead of holding.
     const eLEVEL_GUN_STATE kind = StaticVariables::mGunSelectedState;
     const bool taps = kind == eLEVEL_GUN_STATE::Sniper || kind == eLEVEL_GUN_STATE::RPG;
-    if (wantFire && !(taps && fingers.fireDown()))
+    // Never into a civilian: the round would take the mission's civilian star with it.
+    const bool civilianInLine = CivilianInLineOfFire(eye, forward);
+    if (wantFire && !civilianInLine && !(taps && fingers.fireDown()))
         fingers.HoldFire(*fireButton);
     else
         fingers.LiftFire();

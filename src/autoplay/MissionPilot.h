@@ -82,5 +82,8 @@ bool IsLivingEnemy(const engine::GameObject& root);
 // The enemy root a struck collider's object belongs to (the first parent with an enemy tag),
 // or null.
 engine::GameObject* EnemyRootOf(engine::GameObject* struck);
+// Whether a living civilian stands within `margin` metres of the line of fire from `eye` along
+// `direction` (a unit vector): a round that strays or misses could find it.
+bool CivilianInLineOfFire(engine::Vec3 eye, engine::Vec3 direction, float margin = 0.8f);
 
 }  // namespace autoplay

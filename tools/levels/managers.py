@@ -16,7 +16,9 @@ ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj
                    "obj_AIHelicopterBoss": "AI_HelicopterBoss",
                    # The road vehicles; the train's jeeps are the jeep with its gunner.
                    "obj_AITruck": "Truck", "obj_AIJeep": "Jeep", "obj_AIJeepWithShoot": "JeepWithGunner",
-                   "obj_AIJeepTrain": "JeepWithGunner"}
+                   "obj_AIJeepTrain": "JeepWithGunner",
+                   # The streets' civilians, which a layout's civilian entries copy.
+                   "obj_AICivilians": "Civilian"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
