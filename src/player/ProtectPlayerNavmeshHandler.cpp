@@ -54,7 +54,7 @@ void ProtectPlayerNavmeshHandler::Start() {
         script_ProtectPlayerAnimationController =
             gameObject().GetComponentInChildren<ProtectPlayerAnimationController>();
     if (mt_RunToPositionArray.empty())
-        engine::LogError("friend '{}' has no spots to run to; it stays where it is", name());
+        engine::LogWarning("friend '{}' has no spots to run to; it stays where it is", name());
     SetDestinationToCurrent();
     _isStartUpdate = true;
     player_links::EnableProtectedPlayerUI();

@@ -264,6 +264,23 @@ TEST_P(AssaultMissionRunTest, APlayerWhoNeverFiresDiesInIt) {
     EXPECT_TRUE(r.Of("stars").empty());
 }
 
+// Mission 3's street has civilians walking it: the bot clears it without hitting one, so the
+// completion page ticks the civilians' goal.
+TEST_F(AutoplayRunTest, TheBotClearsMissionThreeWithoutHarmingACivilian) {
+    const RunResult r = Hardcover({"--mission", "3", "--quit-after-outcome", "--no-draw", "--frames", "16000",
+                                   "--autoplay"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u) << r.errors;
+    bool civilianGoal = false;
+    for (const auto& goal : stars[0]["goals"])
+        if (goal.value("line", "") == "Dont Harm Civilians") {
+            civilianGoal = true;
+            EXPECT_TRUE(goal.value("met", false)) << "a civilian was hit";
+        }
+    EXPECT_TRUE(civilianGoal) << "mission 3's record has no civilians' goal";
+}
+
 // The sniper's missions: played from a perch through the scope, each with a head-shot goal.
 struct SniperMission {
     int mission;
