@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
+#include "engine/view/Camera.h"
 
 HC_DEFINE_COMPONENT(MiniMap) {
     t.field("mt_target", &MiniMap::mt_target);
@@ -18,12 +19,19 @@ void MiniMap::Start() {
 }
 
 void MiniMap::FindCentre() {
-    if (engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera")) mt_target = cam;
+    // The camera the frame is drawn from: a scene may keep a camera tagged "MainCamera" of its
+    // own besides the rig's, which is off while the rig's draws.
+    if (engine::Camera* drawn = engine::Camera::main()) {
+        mt_target = &drawn->gameObject();
+    } else if (engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera")) {
+        mt_target = cam;
+    }
 }
 
 void MiniMap::LateUpdate() {
-    // A camera that went away (the rig changed) is looked for again.
-    if (!mt_target) FindCentre();
+    // The centre follows the camera that is drawn (the rig's once an intro shot hands over).
+    if (engine::Camera* drawn = engine::Camera::main(); drawn && &drawn->gameObject() != mt_target.Get())
+        mt_target = &drawn->gameObject();
     UpdateAxes();
 }
 

@@ -28,6 +28,7 @@ public:
     // The point held inside the map's rectangle.
     engine::Vec2 ClampInMap(engine::Vec2 point) const;
 
+    // The centre: the camera the frame is drawn from.
     void FindCentre();
     // Recomputes the axes from the centre now (what LateUpdate does each frame).
     void UpdateAxes();

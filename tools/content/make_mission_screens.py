@@ -154,8 +154,8 @@ def hud():
 
 # ---- the radar ------------------------------------------------------------------------------------
 RADAR_SIZE = 170
-# Map units per metre: the map's edge is about 45 m away; farther enemies wait on the edge.
-RADAR_ZOOM = 1.9
+# Map units per metre: the map's edge is about 55 m away; farther enemies wait on the edge.
+RADAR_ZOOM = 1.4
 ENEMY_RED = (1, 0.24, 0.18, 1)
 
 
@@ -167,17 +167,18 @@ def marker(name, colour, comps=()):
 
 def radar():
     """The enemy radar under the pause button: the camera in the middle facing up, a marker per
-    living enemy (copied from the RadarBlip template), held on the edge when far, fainter with
-    distance."""
+    living enemy (copied from the RadarBlip template), held on the map's edge when far and fainter
+    with distance. The map sits a marker's width inside its frame, so an edge marker stays on it."""
     you = marker("You", WHITE)
+    inner = RADAR_SIZE - 16
     return obj("Radar", (-110, -215), (RADAR_SIZE, RADAR_SIZE), TOP_RIGHT,
-               [img("ui/circle.png", (0.05, 0.08, 0.07, 0.55), raycastTarget=False),
-                ("MiniMap", {"mf_zoomLevel": RADAR_ZOOM})], [
-                   obj("Ring", (0, 0), (RADAR_SIZE * 0.5, RADAR_SIZE * 0.5), C,
-                       [img("ui/circle.png", (0.4, 0.9, 0.5, 0.12), raycastTarget=False)]),
-                   obj("Markers", (0, 0), (0, 0), C, [("EnemyMapHandler", {"obj_MarkerTemplate": "@RadarBlip",
-                                                                            "_parentTransform": "."})]),
-                   obj("YouMark", (0, 0), (1, 1), C, [], [you], scale=(RADAR_ZOOM, RADAR_ZOOM, 1))])
+               [img("ui/panel_dark.png", (0.05, 0.08, 0.07, 0.6), raycastTarget=False, **DARK_SLICED)], [
+                   obj("Map", (0, 0), (inner, inner), C, [("MiniMap", {"mf_zoomLevel": RADAR_ZOOM})], [
+                       obj("Ring", (0, 0), (inner * 0.5, inner * 0.5), C,
+                           [img("ui/circle.png", (0.4, 0.9, 0.5, 0.12), raycastTarget=False)]),
+                       obj("Markers", (0, 0), (0, 0), C, [("EnemyMapHandler", {"obj_MarkerTemplate": "@RadarBlip",
+                                                                                "_parentTransform": "."})]),
+                       obj("YouMark", (0, 0), (1, 1), C, [], [you], scale=(RADAR_ZOOM, RADAR_ZOOM, 1))])])
 
 
 def radar_blip():
