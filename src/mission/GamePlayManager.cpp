@@ -64,9 +64,16 @@ void GamePlayManager::OnDisable() {
 }
 
 bool GamePlayManager::OnMissionEvent(const MissionEventData& e) {
-    if (e.event != MissionEvent::PlayerLost) return false;
-    OnLevelFailed();
-    return true;
+    switch (e.event) {
+        case MissionEvent::PlayerLost:
+            OnLevelFailed();
+            return true;
+        case MissionEvent::StealthDestinationReached:
+            OnLevelComplete();
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool GamePlayManager::RefusesOutcome() {

@@ -139,6 +139,9 @@ bool InGameUIManager::OnMissionEvent(const MissionEventData& e) {
         case MissionEvent::CoverLeft:
             SlideTopCinematicIn();
             return true;
+        case MissionEvent::GuardAlert:
+            OnAlertUI();
+            return true;
         default:
             return false;
     }
