@@ -116,6 +116,7 @@ bool CivilianInLineOfFire(engine::Vec3 eye, engine::Vec3 direction, float margin
 void MissionPilot::Reset() {
     sniper_.Reset();
     rocket_.Reset();
+    stealth_.Reset();
     target_ = {};
     head_ = false;
     candidates_.clear();
@@ -210,6 +211,7 @@ bool MissionPilot::CrosshairOnEnemy(engine::Vec3 eye, engine::Vec3 forward) cons
 
 void MissionPilot::Step(Fingers& fingers) {
     if (SniperPilot::Flies()) return sniper_.Step(fingers, onDecision);
+    if (StealthPilot::Flies()) return stealth_.Step(fingers, onDecision);
     if (StaticVariables::mPopUpState != ePOPUP_STATE::InGame ||
         StaticVariables::enum_playerState != ePLAYER_STATE::Input_Ready) {
         fingers.LiftAll();

@@ -14,6 +14,7 @@
 #include "autoplay/Fingers.h"
 #include "autoplay/SniperPilot.h"
 #include "autoplay/RocketPilot.h"
+#include "autoplay/StealthPilot.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Handle.h"
 
@@ -70,6 +71,7 @@ private:
     PilotSettings settings_;
     SniperPilot sniper_;  // flies the scoped rifle's missions
     RocketPilot rocket_;  // the launcher's own way of choosing and firing
+    StealthPilot stealth_;  // sneaks from hiding spot to hiding spot
     std::vector<Candidate> candidates_;
     engine::Handle<engine::GameObject> target_;
     bool head_ = false;

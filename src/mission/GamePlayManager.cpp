@@ -69,6 +69,7 @@ bool GamePlayManager::OnMissionEvent(const MissionEventData& e) {
             OnLevelFailed();
             return true;
         case MissionEvent::MissionAccomplished:
+        case MissionEvent::StealthDestinationReached:
             OnLevelComplete();
             return true;
         default:

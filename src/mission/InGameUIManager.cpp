@@ -148,6 +148,9 @@ bool InGameUIManager::OnMissionEvent(const MissionEventData& e) {
         case MissionEvent::IntroEnded:
             CheckforShowInstructions();
             return true;
+        case MissionEvent::GuardAlert:
+            OnAlertUI();
+            return true;
         default:
             return false;
     }

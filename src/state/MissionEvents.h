@@ -38,6 +38,14 @@ enum class MissionEvent : std::int32_t {
     FriendShown,          // a protect mission's friend is in the scene: its life bar shows
     IntroEnded,           // the opening camera handed over to play: instructions, if due
     MissionAccomplished,  // the mission's goal is met (the friend reached safety): it is won
+    // Stealth: the player crouched at a hiding spot (the layout offers the markers in reach).
+    StealthPlayerSat,
+    // Stealth: the destination was reached; the mission is won (if play is on).
+    StealthDestinationReached,
+    // A patrol guard's cone saw its target: the HUD flashes its alert.
+    GuardAlert,
+    // A dead patrol guard left the lists (the protect layout may let its friend go on).
+    GuardRemoved,
 };
 
 std::string_view ToString(MissionEvent event);
@@ -134,6 +142,10 @@ public:
     // "guard") in the event log.
     virtual void OfferSecondChanceFor(std::string_view source, std::function<void(bool)> answer) {
         (void)source;
+        OfferSecondChance(std::move(answer));
+    }
+    // The same offer asked for by a patrol guard that caught the player.
+    virtual void OfferSecondChanceFromGuard(std::function<void(bool)> answer) {
         OfferSecondChance(std::move(answer));
     }
 

@@ -31,11 +31,13 @@ import pieces  # noqa: E402
 import rocket_rig  # noqa: E402
 import slum_city  # noqa: E402
 import sniper_district  # noqa: E402
+import stealth_rigs  # noqa: E402
 import vehicles  # noqa: E402
 from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
 
 # Templates this command writes itself, before the managers that name them.
-GENERATED_TEMPLATES = set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEMPLATES) | set(people.TEMPLATES)
+GENERATED_TEMPLATES = (set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEMPLATES) |
+                       set(stealth_rigs.TEMPLATES) | set(people.TEMPLATES))
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
 WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world}
@@ -132,6 +134,7 @@ def main():
     written += aircraft.write_templates()
     written += vehicles.write_vehicle_templates()
     written += rocket_rig.write_rig_templates()
+    written += stealth_rigs.write_rig_templates()
     written += people.write_templates()
     written.append(managers.write_managers())
     for mission, (layout, _) in sorted({**defs, **waiting}.items()):

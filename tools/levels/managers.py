@@ -9,7 +9,8 @@ from scenekit import CONTENT, Instance, Obj, write_template
 
 # The rigs by their place in obj_PlayerTemplates; a kind without a rig yet is left empty.
 RIG_INDEX = {"Assault": 0, "Stealth": 1, "RPG": 2, "Sniper": 3}
-RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer", "RPG": "RPGPlayer"}
+RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer", "RPG": "RPGPlayer",
+                 "Stealth": "StealthPlayer"}
 # The level manager's enemy templates, by field. Only kinds that exist are named; the others
 # come with their kinds.
 ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj_AIHelicopter": "AI_Helicopter",
@@ -18,7 +19,9 @@ ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj
                    "obj_AITruck": "Truck", "obj_AIJeep": "Jeep", "obj_AIJeepWithShoot": "JeepWithGunner",
                    "obj_AIJeepTrain": "JeepWithGunner",
                    # The streets' civilians, which a layout's civilian entries copy.
-                   "obj_AICivilians": "Civilian"}
+                   "obj_AICivilians": "Civilian",
+                   # The patrol guard, for stealth and protect layouts and the factory's spawn type 2.
+                   "obj_AIPatrolling": "AIPatrolling"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
@@ -77,6 +80,8 @@ def managers():
     root.add(Obj("LevelManager")).comp("LevelManager", **fields)
     root.add(Obj("AI Manager")).comp("AI_managerScripts")
     root.add(Obj("GamePlayManager")).comp("GamePlayManager")
+    # Links the patrol guards for the alert a guard's death raises around it (found by this name).
+    root.add(Obj("PatrollingManager")).comp("AI_PatrollingManager", mfAlertRadius=10.0, mfDealyForDitect=3.0)
     for name in PLACED:
         root.add(Instance(name))
     return root
