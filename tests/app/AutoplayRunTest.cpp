@@ -437,7 +437,10 @@ TEST_P(HeavyMissionRunTest, AnIdlePlayerLosesItForTheMissionsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90}),
+                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
+                                           // The rifleman covers his partner: idle, the guards shoot
+                                           // the partner dead.
+                                           HeavyMission{6, 1, "Your Friend died..!!", 60}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });

@@ -35,8 +35,10 @@ def protect_friend():
     root = Obj("ProtectFriend", tag="PlayerProtect", layer=PLAYER_LAYER,
                comment="The friend of a protect mission: runs to each hiding spot in turn, crouches there for its wait, "
                        "hacks at the last one; enemy bullets take its life through DeductHealth.")
-    root.comp("NavMeshAgent", speed=3.4, acceleration=10.0, angularSpeed=540.0, stoppingDistance=0.3, radius=0.3,
+    root.comp("NavMeshAgent", speed=2.6, acceleration=10.0, angularSpeed=540.0, stoppingDistance=0.3, radius=0.3,
               height=1.8)
+    # A kinematic body, so the guards' vision cones (trigger volumes) notice the friend.
+    root.comp("Rigidbody", isKinematic=True, useGravity=False)
     root.comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.3, height=1.8, direction=1)
     root.comp("ProtectPlayerNavmeshHandler", mcapsule_Collider=".", script_ProtectPlayerAnimationController="./Body",
               mb_finishHack=True)
