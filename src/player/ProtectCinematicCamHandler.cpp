@@ -67,13 +67,22 @@ void ProtectCinematicCamHandler::Start() {
 
 void ProtectCinematicCamHandler::FindMainCamera() {
     if (!mainCam) {
-        // The gameplay camera is the rig's, tagged "MainCamera"; the rig may still be on its way.
-        if (engine::GameObject* tagged = engine::GameObject::FindWithTag("MainCamera"))
-            mainCam = tagged->GetComponent<engine::Camera>();
+        // The gameplay camera is the rig's; the rig may still be on its way.
+        if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
+            mainCam = player->GetComponentInChildren<engine::Camera>(true);
     }
     if (!mImg_InGameFade)
         if (engine::GameObject* fade = engine::GameObject::FindWithTag("CrossFade_InGame"))
             mImg_InGameFade = fade->GetComponent<engine::ui::Image>();
+}
+
+void ProtectCinematicCamHandler::GameplayCamerasOff() {
+    const engine::Camera* own = OwnCamera();
+    for (engine::Camera* cam : engine::Camera::allCameras()) {
+        if (cam == own || !cam->enabled() || !cam->gameObject().CompareTag("MainCamera")) continue;
+        cam->setEnabled(false);
+        switchedOff_.emplace_back(cam);
+    }
 }
 
 engine::Routine ProtectCinematicCamHandler::MainCameraOff() {
@@ -82,10 +91,8 @@ engine::Routine ProtectCinematicCamHandler::MainCameraOff() {
     const double until = engine::Time::time() + kMainCameraOffAfter;
     for (;;) {
         FindMainCamera();
-        if (engine::Camera* cam = mainCam.Get()) {
-            if (SV::mPopUpState == ePOPUP_STATE::CamIntro && !mb_introCalled) cam->setEnabled(false);
-            if (engine::Time::time() >= until) co_return;
-        }
+        if (SV::mPopUpState == ePOPUP_STATE::CamIntro && !mb_introCalled) GameplayCamerasOff();
+        if (mainCam && engine::Time::time() >= until) co_return;
         co_await engine::NextFrame{};
     }
 }
@@ -146,6 +153,9 @@ void ProtectCinematicCamHandler::EnableMainCamera() {
                            [self = engine::Handle<ProtectCinematicCamHandler>(this)](float a) {
                                if (self) self->FadeEffectInGame(a);
                            });
+    for (const engine::Handle<engine::Camera>& h : switchedOff_)
+        if (engine::Camera* cam = h.Get()) cam->setEnabled(true);
+    switchedOff_.clear();
     if (engine::Camera* cam = mainCam.Get()) cam->setEnabled(true);
     if (engine::Camera* own = OwnCamera()) own->setEnabled(false);
     SV::mPopUpState = ePOPUP_STATE::InGame;
@@ -159,6 +169,7 @@ engine::Routine ProtectCinematicCamHandler::CamFinishSetup(float delay) {
     // The gameplay camera is tagged "MainCamera" and would be drawn first.
     FindMainCamera();
     if (engine::Camera* cam = mainCam.Get()) cam->setEnabled(false);
+    GameplayCamerasOff();
     if (engine::Camera* own = OwnCamera()) own->setEnabled(true);
     if (const engine::GameObject* out = mt_outCam.Get())
         transform().setLocalPosition(out->transform().localPosition());

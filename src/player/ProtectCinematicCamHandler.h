@@ -3,6 +3,8 @@
 // the mission when the friend is safe.
 #pragma once
 
+#include <vector>
+
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Math.h"
@@ -50,6 +52,10 @@ public:
 
 private:
     void FindMainCamera();
+    // Switches off every gameplay camera (tagged "MainCamera") that would be drawn before this
+    // one, and remembers them for the hand-over.
+    void GameplayCamerasOff();
     engine::Routine MainCameraOff();
+    std::vector<engine::Handle<engine::Camera>> switchedOff_;
     float yaw_ = 0.0f;  // the intro's turning yaw [Units: degrees]
 };
