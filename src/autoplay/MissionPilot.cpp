@@ -10,6 +10,7 @@
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
 #include "enemies/AI_CivilianScript.h"
+#include "enemies/AI_PatrollingScript.h"
 #include "enemies/EnemyKinds.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Log.h"
@@ -87,6 +88,8 @@ bool IsLivingEnemy(const engine::GameObject& root) {
     if (!root.activeInHierarchy() || root.IsDestroyPending()) return false;
     if (const auto* soldier = root.GetComponent<AI_BehaviuorScript>())
         return soldier->mbalive && soldier->_mAiState != AIState::Die;
+    // A fallen guard lies a few seconds before he is taken away.
+    if (const auto* guard = root.GetComponent<AI_PatrollingScript>()) return guard->mbAlive;
     if (const auto* enemy = root.GetComponent<AI_ActionsScript>()) return enemy->_mAiState != AIState::Die;
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
+#include "enemies/AI_PatrollingScript.h"
 #include "enemies/AI_managerScripts.h"
 #include "enemies/Blip.h"
 #include "enemies/DroneScript.h"
@@ -37,6 +38,7 @@ bool EnemyMapHandler::IsAlive(const engine::GameObject* tracked) {
     if (!tracked || !tracked->activeInHierarchy() || tracked->IsDestroyPending()) return false;
     if (const auto* drone = tracked->GetComponent<DroneScript>()) return drone->mbAlive;
     if (const auto* soldier = tracked->GetComponent<AI_BehaviuorScript>()) return soldier->mbalive;
+    if (const auto* guard = tracked->GetComponent<AI_PatrollingScript>()) return guard->mbAlive;
     if (const auto* enemy = tracked->GetComponent<AI_ActionsScript>())
         return enemy->_mAiState != AIState::Die;
     return true;
