@@ -177,13 +177,14 @@ engine::Routine ProtectPlayerNavmeshHandler::FinishShotAfter(float delay) {
 engine::Routine ProtectPlayerNavmeshHandler::MoveToNextPosition(float delay) {
     const engine::Handle<ProtectPlayerNavmeshHandler> self(this);
     if (SV::mPopUpState == ePOPUP_STATE::InGame && mb_goToLast) {
-        if (mt_RunToPositionArray.empty() || mb_death) co_return;
+        // Dead, or already safe (and hacking) at the last spot: nothing to run for.
+        if (mt_RunToPositionArray.empty() || mb_death || _reachedLastPoint) co_return;
         // Every guard is gone: no more waiting at the spots.
         if (_isNextPosition && MoveToNextRoutine != 0) StopCoroutine(MoveToNextRoutine);
         _isNextPosition = false;
         MoveToNextRoutine = 0;
         mi_indexPosition = static_cast<std::int32_t>(mt_RunToPositionArray.size()) - 1;
-        if (!_reachedLastPoint) SetDestinationToCurrent();
+        SetDestinationToCurrent();
         if (ProtectPlayerAnimationController* anim = Animation()) anim->StandUp();
         co_return;
     }
