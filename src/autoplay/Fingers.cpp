@@ -105,4 +105,17 @@ void Fingers::LiftFire() {
     fire_.down = false;
 }
 
+void Fingers::Tap(engine::Vec2 pixel) {
+    LiftTap();
+    tap_.pos = pixel;
+    tap_.down = true;
+    engine::Input::TouchDown(tap_.id, pixel);
+}
+
+void Fingers::LiftTap() {
+    if (!tap_.down) return;
+    engine::Input::TouchUp(tap_.id, tap_.pos);
+    tap_.down = false;
+}
+
 }  // namespace autoplay

@@ -28,6 +28,7 @@ public:
     static constexpr int kAimFingerA = 7001;
     static constexpr int kAimFingerB = 7002;
     static constexpr int kFireFinger = 7010;
+    static constexpr int kTapFinger = 7020;
 
     // Keeps a finger on the aim area and moves it by `pixels` this frame. A finger that nears
     // the area's edge is lifted and put back near the middle on the next frame, the way a
@@ -40,12 +41,18 @@ public:
     // Presses the fire button with the second finger, or keeps it held.
     void HoldFire(const engine::GameObject& fireButton);
     void LiftFire();
+    // A quick tap with a third finger: it lands at `pixel` now and leaves on the next frame's
+    // LiftTap (or LiftAll).
+    void Tap(engine::Vec2 pixel);
+    void LiftTap();
     void LiftAll() {
         LiftAim();
         LiftFire();
+        LiftTap();
     }
     bool aimDown() const { return aim_.down; }
     bool fireDown() const { return fire_.down; }
+    bool tapDown() const { return tap_.down; }
     engine::Vec2 aimPosition() const { return aim_.pos; }
 
 private:
@@ -56,6 +63,7 @@ private:
     };
     Finger aim_{kAimFingerA};
     Finger fire_{kFireFinger};
+    Finger tap_{kTapFinger};
     bool lifting_ = false;  // the aim finger was lifted to be put back; it waits a frame
 };
 

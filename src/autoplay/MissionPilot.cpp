@@ -10,6 +10,8 @@
 #include "autoplay/BossPilot.h"
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
+#include "enemies/AI_CivilianScript.h"
+#include "enemies/AI_PatrollingScript.h"
 #include "enemies/EnemyKinds.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Log.h"
@@ -88,6 +90,8 @@ bool IsLivingEnemy(const engine::GameObject& root) {
     if (const std::optional<bool> boss = BossPartWorthShooting(root)) return *boss;
     if (const auto* soldier = root.GetComponent<AI_BehaviuorScript>())
         return soldier->mbalive && soldier->_mAiState != AIState::Die;
+    // A fallen guard lies a few seconds before he is taken away.
+    if (const auto* guard = root.GetComponent<AI_PatrollingScript>()) return guard->mbAlive;
     if (const auto* enemy = root.GetComponent<AI_ActionsScript>()) return enemy->_mAiState != AIState::Die;
     return true;
 }
@@ -98,10 +102,27 @@ engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
     return nullptr;
 }
 
+bool CivilianInLineOfFire(engine::Vec3 eye, engine::Vec3 direction, float margin) {
+    for (engine::GameObject* civilian : engine::GameObject::FindGameObjectsWithTag("Civilians")) {
+        const auto* script = civilian->GetComponent<AI_CivilianScript>();
+        if (!civilian->activeInHierarchy() || (script && !script->mbalive)) continue;
+        // The body as a segment from the feet to the head, against the ray.
+        const engine::Vec3 feet = civilian->transform().position();
+        for (const float h : {0.3f, 0.9f, 1.5f}) {
+            const engine::Vec3 p = feet + engine::Vec3(0.0f, h, 0.0f);
+            const float along = glm::dot(p - eye, direction);
+            if (along <= 0.0f) continue;
+            if (glm::length(eye + direction * along - p) < margin) return true;
+        }
+    }
+    return false;
+}
+
 void MissionPilot::Reset() {
     sniper_.Reset();
     rocket_.Reset();
     train_.Reset();
+    stealth_.Reset();
     target_ = {};
     head_ = false;
     candidates_.clear();
@@ -196,6 +217,7 @@ bool MissionPilot::CrosshairOnEnemy(engine::Vec3 eye, engine::Vec3 forward) cons
 
 void MissionPilot::Step(Fingers& fingers) {
     if (SniperPilot::Flies()) return sniper_.Step(fingers, onDecision);
+    if (StealthPilot::Flies()) return stealth_.Step(fingers, onDecision);
     if (StaticVariables::mPopUpState != ePOPUP_STATE::InGame ||
         StaticVariables::enum_playerState != ePLAYER_STATE::Input_Ready) {
         fingers.LiftAll();
@@ -287,7 +309,9 @@ void MissionPilot::Step(Fingers& fingers) {
     // The scope and the tube fire one round per press: tap instead of holding.
     const eLEVEL_GUN_STATE kind = StaticVariables::mGunSelectedState;
     const bool taps = kind == eLEVEL_GUN_STATE::Sniper || kind == eLEVEL_GUN_STATE::RPG;
-    if (wantFire && !(taps && fingers.fireDown()))
+    // Never into a civilian: the round would take the mission's civilian star with it.
+    const bool civilianInLine = CivilianInLineOfFire(eye, forward);
+    if (wantFire && !civilianInLine && !(taps && fingers.fireDown()))
         fingers.HoldFire(*fireButton);
     else
         fingers.LiftFire();

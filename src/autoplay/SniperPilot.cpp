@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "autoplay/MissionPilot.h"
+#include "autoplay/ProtectPilot.h"
 #include "enemies/EnemyKinds.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
@@ -203,9 +204,14 @@ void SniperPilot::Collect(engine::Vec3 eye, engine::Vec3 forward, engine::Vec3 m
 
 const SniperPilot::Candidate* SniperPilot::Choose() const {
     // A mark in sight on an enemy standing up first (one hidden or ducked drops behind any that
-    // is not, so the rifle leaves it); among equals the one already in the reticle,
+    // is not, so the rifle leaves it); covering a friend, then the guards that watch the
+    // friend's next leg, nearest to it first; among equals the one already in the reticle,
     // then the one nearest to where the rifle points (a long swing is time under fire).
+    const std::optional<FriendLeg> leg = FriendsNextLeg();
     auto rank = [](const Candidate& c) { return (c.inSight ? 2 : 0) + (c.standing ? 1 : 0); };
+    auto watch = [&leg](const Candidate& c) {
+        return leg ? DistanceToLeg(*leg, c.root->transform().position()) : 0.0f;
+    };
     const Candidate* best = nullptr;
     for (const Candidate& c : candidates_) {
         if (!best) {
@@ -216,6 +222,18 @@ const SniperPilot::Candidate* SniperPilot::Choose() const {
         if (rc != rb) {
             if (rc > rb) best = &c;
             continue;
+        }
+        if (leg) {
+            const float wc = watch(c), wb = watch(*best);
+            const bool cWatches = wc < kWatchesLeg, bWatches = wb < kWatchesLeg;
+            if (cWatches != bWatches) {
+                if (cWatches) best = &c;
+                continue;
+            }
+            if (cWatches && std::abs(wc - wb) > 2.0f) {
+                if (wc < wb) best = &c;
+                continue;
+            }
         }
         const bool cCurrent = c.root == target_.Get(), bCurrent = best->root == target_.Get();
         if (cCurrent != bCurrent) {

@@ -46,6 +46,10 @@ public:
     void OfferSecondChance(std::function<void(bool)> answer) override {
         ShowRetriveLevel(std::move(answer), eRetriveSource::Player);
     }
+    void OfferSecondChanceFor(std::string_view source, std::function<void(bool)> answer) override;
+    void OfferSecondChanceFromGuard(std::function<void(bool)> answer) override {
+        ShowRetriveLevel(std::move(answer), eRetriveSource::PatrolGuard);
+    }
 
     // Win and loss. Both are ignored while the screen state is None, Pause, LevelComplete or
     // LevelFail, so a mission ends once even when several sources fire at the same moment.

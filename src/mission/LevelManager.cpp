@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "enemies/AI_PatrollingScript.h"
 #include "enemies/EnemyKinds.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/runtime/Log.h"
@@ -74,6 +75,17 @@ bool LevelManager::OnMissionEvent(const MissionEventData& e) {
             return true;
         case MissionEvent::PointReached:
             OnEnableCoverHealth();
+            return true;
+        case MissionEvent::StealthPlayerSat:
+            OnStealthModePlayerSit();
+            return true;
+        case MissionEvent::GuardRemoved:
+            // The guard's object lives on a moment for its fall, but it is off the list now.
+            std::erase_if(_StealthAIObjects, [](const engine::Handle<engine::GameObject>& h) {
+                const auto* guard = h ? h->GetComponent<AI_PatrollingScript>() : nullptr;
+                return !h || (guard && !guard->mbAlive);
+            });
+            CheckIfAllAIKilledForProtectGameplay();
             return true;
         default:
             return false;

@@ -264,6 +264,23 @@ TEST_P(AssaultMissionRunTest, APlayerWhoNeverFiresDiesInIt) {
     EXPECT_TRUE(r.Of("stars").empty());
 }
 
+// Mission 3's street has civilians walking it: the bot clears it without hitting one, so the
+// completion page ticks the civilians' goal.
+TEST_F(AutoplayRunTest, TheBotClearsMissionThreeWithoutHarmingACivilian) {
+    const RunResult r = Hardcover({"--mission", "3", "--quit-after-outcome", "--no-draw", "--frames", "16000",
+                                   "--autoplay"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u) << r.errors;
+    bool civilianGoal = false;
+    for (const auto& goal : stars[0]["goals"])
+        if (goal.value("line", "") == "Dont Harm Civilians") {
+            civilianGoal = true;
+            EXPECT_TRUE(goal.value("met", false)) << "a civilian was hit";
+        }
+    EXPECT_TRUE(civilianGoal) << "mission 3's record has no civilians' goal";
+}
+
 // The sniper's missions: played from a perch through the scope, each with a head-shot goal.
 struct SniperMission {
     int mission;
@@ -444,9 +461,48 @@ INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
                                            HeavyMission{34, 0, "Player died due to low health!!", 65},
                                            HeavyMission{36, 0, "Player died due to low health!!", 70},
                                            HeavyMission{54, 0, "Player died due to low health!!", 75},
-                                           HeavyMission{55, 0, "Player died due to low health!!", 50}),
+                                           HeavyMission{55, 0, "Player died due to low health!!", 50},
+                                           // The rifleman covers his partner: idle, the guards shoot
+                                           // the partner dead.
+                                           HeavyMission{6, 1, "Your Friend died..!!", 60}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
+
+// The stealth missions: an idle player is found at his first hiding spot by the guard who walks
+// up to it; the bot sneaks through unseen, so no second chance is ever offered.
+INSTANTIATE_TEST_SUITE_P(Stealth, HeavyMissionRunTest,
+                         ::testing::Values(HeavyMission{10, 0, "Player got Detected..!!", 15}),
+                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
+class StealthMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StealthMissionRunTest, TheBotTapsItsWayToTheDestinationUnseen) {
+    const RunResult r = Hardcover({"--mission", std::to_string(GetParam()), "--quit-after-outcome", "--no-draw",
+                                   "--frames", "20000", "--autoplay"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto outcomes = r.Of("outcome");
+    ASSERT_EQ(outcomes.size(), 1u) << r.errors;
+    EXPECT_EQ(outcomes[0].value("result", ""), "complete");
+    EXPECT_TRUE(r.Of("second_chance").empty()) << "a guard saw the bot";
+    std::vector<std::string> taps;
+    for (const auto& e : r.Of("autoplay"))
+        if (e.value("action", "") == "sneak") taps.push_back(e.value("marker", ""));
+    ASSERT_FALSE(taps.empty());
+    EXPECT_EQ(taps.back(), "Stealth_Move_Destination");
+    // Every tap took it further along: never back to a spot it had left.
+    for (size_t i = 1; i + 1 < taps.size(); ++i) EXPECT_LT(taps[i - 1], taps[i]) << "tap " << i;
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u);
+    bool unseen = false;
+    for (const auto& goal : stars[0].value("goals", nlohmann::json::array()))
+        if (goal.value("line", "").find("Detected") != std::string::npos) unseen = goal.value("met", false);
+    EXPECT_TRUE(unseen) << stars[0].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(10),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Mission" + std::to_string(p.param); });
 
 }  // namespace

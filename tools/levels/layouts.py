@@ -6,8 +6,8 @@ import json
 import math
 import os
 
-from pieces import COVER_OFFSET, COVER_TEMPLATES, GENERATOR, WOOD, empty, r3, rgba, shade, v3
-from scenekit import Instance, Obj, write_template
+from pieces import COVER_OFFSET, COVER_TEMPLATES, DARK_WOOD, GENERATOR, WOOD, empty, r3, rgba, shade, shape, v3
+from scenekit import Instance, Obj, Ref, write_template
 
 DEFINITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layouts")
 
@@ -37,9 +37,25 @@ RIGS = ["Stealth", "Assault", "Sniper", "RPG", "TrainAssault"]
 # The rifleman's stances a layout may choose (eSTANCE_STATE); without one he keeps his template's.
 STANCES = ["Crouch", "Prone"]
 
-POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns"}
+POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns", "moves",
+              "destination", "hide"}
+# A stealth point's hiding spots: each a move marker the player taps, with something to crouch
+# behind; `hide` is where that stands from the marker [default: towards the nearer house front].
+MOVE_KEYS = {"comment", "at", "hide", "prop"}
+DESTINATION_KEYS = {"comment", "at", "hack", "yaw"}
+HIDE_PROPS = ["Crate", "Barrel"]
+# The player is offered a marker only between these distances from where he sits (the
+# destination up to DESTINATION_REACH).
+MOVE_REACH = (1.5, 11.0)
+DESTINATION_REACH = 20.0
 SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield",
-              "route", "park_yaw"}
+              "route", "park_yaw", "wander"}
+# A protect layout's friend: where it appears, its hiding spots in order (the last is the goal)
+# with the seconds it waits at each, whether it hacks at the goal, and the cinematic camera's
+# pivot with the far and near places of the camera in the pivot's space.
+FRIEND_KEYS = {"comment", "start", "spots", "hack", "camera"}
+FRIEND_SPOT_KEYS = {"comment", "at", "wait", "yaw"}
+FRIEND_CAMERA_KEYS = {"comment", "pivot", "yaw", "out", "in"}
 # Kinds that drive a route on the road: their move-to object is the route, its children the stops
 # in order (the spawn's `route` points, then `to`, where it parks turned to `park_yaw`).
 DRIVE_KINDS = {"AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
@@ -101,7 +117,7 @@ def _int(v, where, what, low):
 
 def check(layout, d, row):
     """Refuses a definition a mission could not be played from, naming the place and the rule."""
-    unknown = set(d) - {"comment", "points", "stance"}
+    unknown = set(d) - {"comment", "points", "stance", "friend"}
     if unknown:
         raise LayoutError(f"layout {layout}: unknown keys {sorted(unknown)}")
     if "stance" in d:
@@ -109,6 +125,7 @@ def check(layout, d, row):
             raise LayoutError(f"layout {layout}: 'stance' is the rifleman's, but mission {row['mission']} plays the "
                               f"{row['rig']} rig")
         _name(d["stance"], STANCES, f"layout {layout}", "stance")
+    _check_friend(layout, d, row)
     points = d.get("points")
     if not isinstance(points, list) or not points:
         raise LayoutError(f"layout {layout}: 'points' must list at least one point")
@@ -123,6 +140,7 @@ def check(layout, d, row):
         _vec(pt.get("shoot"), where, "shoot")
         if row["rig"] == "Assault":
             _name(pt.get("cover"), list(COVER_TEMPLATES), where, "cover")
+        _check_stealth(pt, row, where)
         waves = _int(pt.get("waves"), where, "waves", 1)
         spawns = pt.get("spawns")
         if not isinstance(spawns, list) or not spawns:
@@ -162,11 +180,82 @@ def check(layout, d, row):
             if not isinstance(sp.get("delay", 1.0), (int, float)) or sp.get("delay", 1.0) < 0:
                 raise LayoutError(f"{sw}: 'delay' must be seconds from 0")
             _check_route(sp, kind, sw)
+            _check_wander(sp, kind, sw)
             _check_aircraft(sp, kind, pt, sw)
         for wave in range(1, waves + 1):
             if wave not in held:
                 raise LayoutError(f"{where}: wave {wave} has no enemy that holds a wave open "
                                   f"({', '.join(sorted(WAVE_KINDS))}), so the mission could never be won")
+
+
+def _check_friend(layout, d, row):
+    protect = bool(row.get("protect", False))
+    friend = d.get("friend")
+    if friend is None:
+        if protect:
+            raise LayoutError(f"layout {layout}: mission {row['mission']} is a protect mission: give its 'friend'")
+        return
+    if not protect:
+        raise LayoutError(f"layout {layout}: 'friend' is for protect missions, and mission {row['mission']} is not one")
+    where = f"layout {layout}, friend"
+    bad = set(friend) - FRIEND_KEYS
+    if bad:
+        raise LayoutError(f"{where}: unknown keys {sorted(bad)} (known: {', '.join(sorted(FRIEND_KEYS))})")
+    _vec(friend.get("start"), where, "start")
+    spots_ = friend.get("spots")
+    if not isinstance(spots_, list) or len(spots_) < 2:
+        raise LayoutError(f"{where}: 'spots' must list at least two hiding spots (the last is the goal)")
+    for i, spot in enumerate(spots_):
+        sw = f"{where}, spot {i + 1}"
+        if not isinstance(spot, dict) or set(spot) - FRIEND_SPOT_KEYS:
+            raise LayoutError(f"{sw}: a spot is {{'at', 'wait', 'yaw'}}")
+        _vec(spot.get("at"), sw, "at")
+        wait = spot.get("wait", 0)
+        if not isinstance(wait, (int, float)) or isinstance(wait, bool) or wait < 0:
+            raise LayoutError(f"{sw}: 'wait' must be seconds from 0")
+    cam = friend.get("camera")
+    if not isinstance(cam, dict) or set(cam) - FRIEND_CAMERA_KEYS:
+        raise LayoutError(f"{where}: 'camera' is {{'pivot', 'yaw', 'out', 'in'}}")
+    for k in ("pivot", "out", "in"):
+        _vec(cam.get(k), where + ", camera", k)
+
+
+def _check_stealth(pt, row, where):
+    """A stealth point's markers must lead from the first hiding spot to the destination, each
+    within the reach the game offers markers at, or the player could never get there."""
+    stealth = row["rig"] == "Stealth"
+    for key in ("moves", "destination"):
+        if key in pt and not stealth:
+            raise LayoutError(f"{where}: '{key}' is for stealth missions, not a {row['rig']} rig")
+    if not stealth:
+        return
+    moves = pt.get("moves")
+    if not isinstance(moves, list) or not moves:
+        raise LayoutError(f"{where}: a stealth point lists its hiding spots as 'moves'")
+    dest = pt.get("destination")
+    if not isinstance(dest, dict):
+        raise LayoutError(f"{where}: a stealth point needs its 'destination'")
+    bad = set(dest) - DESTINATION_KEYS
+    if bad:
+        raise LayoutError(f"{where}: destination: unknown keys {sorted(bad)}")
+    chain = [_vec(pt.get("shoot"), where, "shoot")]
+    for i, m in enumerate(moves):
+        mw = f"{where}, move {i + 1}"
+        if not isinstance(m, dict) or set(m) - MOVE_KEYS:
+            raise LayoutError(f"{mw}: a move is an object with {', '.join(sorted(MOVE_KEYS))}")
+        chain.append(_vec(m.get("at"), mw, "at"))
+        if "hide" in m and not (isinstance(m["hide"], list) and len(m["hide"]) == 2):
+            raise LayoutError(f"{mw}: 'hide' is the prop's [dx, dz] from the marker")
+        _name(m.get("prop", "Crate"), HIDE_PROPS + ["none"], mw, "prop")
+        d = math.hypot(chain[-1][0] - chain[-2][0], chain[-1][2] - chain[-2][2])
+        if not MOVE_REACH[0] < d < MOVE_REACH[1]:
+            raise LayoutError(f"{mw}: {d:.1f} m from the spot before it; a marker is offered only from "
+                              f"{MOVE_REACH[0]} to {MOVE_REACH[1]} m away")
+    at = _vec(dest.get("at"), where, "destination at")
+    d = math.hypot(at[0] - chain[-1][0], at[2] - chain[-1][2])
+    if d >= DESTINATION_REACH:
+        raise LayoutError(f"{where}: the destination is {d:.1f} m from the last hiding spot; it is offered "
+                          f"under {DESTINATION_REACH} m")
 
 
 def _check_route(sp, kind, where):
@@ -181,6 +270,19 @@ def _check_route(sp, kind, where):
         raise LayoutError(f"{where}: 'route' must list at least {MIN_ROUTE.get(kind, 1)} point(s) for a {kind}")
     for i, p in enumerate(route):
         _vec(p, where, f"route[{i}]")
+
+
+def _check_wander(sp, kind, where):
+    """Civilians walk between their area's points, the children of their move-to object."""
+    wander = sp.get("wander")
+    if kind != "AI_Civilians":
+        if wander is not None:
+            raise LayoutError(f"{where}: 'wander' is for AI_Civilians, not {kind}")
+        return
+    if not isinstance(wander, list) or not wander:
+        raise LayoutError(f"{where}: a civilian walks between the points of its area: give them as 'wander'")
+    for i, p in enumerate(wander):
+        _vec(p, where, f"wander[{i}]")
 
 
 def _check_aircraft(sp, kind, pt, where):
@@ -213,6 +315,9 @@ def spots(d):
         if "create" in pt:
             out.append(tuple(pt["create"]))
         out.append(tuple(pt["shoot"]))
+        out.extend(tuple(m["at"]) for m in pt.get("moves", []))
+        if "destination" in pt:
+            out.append(tuple(pt["destination"]["at"]))
         for sp in pt["spawns"]:
             if sp.get("kind") in TRAIN_KINDS:
                 continue
@@ -220,6 +325,11 @@ def spots(d):
             out.extend(tuple(p) for p in sp.get("route", []))
             out.append(tuple(sp["to"]))
             out.extend(tuple(p) for p in sp.get("route", []))
+            out.extend(tuple(p) for p in sp.get("wander", []))
+    friend = d.get("friend")
+    if friend:
+        out.append(tuple(friend["start"]))
+        out.extend(tuple(s["at"]) for s in friend["spots"])
     return out
 
 
@@ -261,6 +371,9 @@ def build(layout, d, row):
                 for r, at in enumerate(sp.get("route", [])):
                     dx, dy, dz = (a - b for a, b in zip(at, sp["to"]))
                     to.add(empty(f"Route {r + 1}", (-dx, dy, -dz)))
+                for w, at in enumerate(sp.get("wander", [])):
+                    dx, dy, dz = (a - b for a, b in zip(at, sp["to"]))
+                    to.add(empty(f"Wander {w + 1}", (-dx, dy, -dz)))
             cover_state = sp.get("cover", "None")
             if kind == "AI_Normal":
                 to.comp("BoxCollider", size=[1.6, 2, 1.6], isTrigger=True)
@@ -282,6 +395,8 @@ def build(layout, d, row):
             cover = point.add(Instance(COVER_TEMPLATES[pt["cover"]], name="Cover", pos=v3((x, 0, z))))
         for sh in shields:
             point.add(sh)
+        if row["rig"] == "Stealth":
+            _stealth_route(point, pt)
         cam = dict(DEFAULT_CAMERA, **pt.get("camera", {}))
         points.append({"name": f"Character Point {p + 1}", "obj_CharacterCreatePoint": create,
                        "obj_CharacterShootPoint": shoot, "scr_Cover": cover,
@@ -289,9 +404,93 @@ def build(layout, d, row):
                        "yRotationMaximum": cam["y"][1], "yRotationMinimum": cam["y"][0],
                        "mi_TotalDifferentAIInterval": pt["waves"], "obj_enemyPoints": entries})
     stance = {"enum_SniperStance": d["stance"]} if "stance" in d else {}
+    if d.get("friend"):
+        _add_friend(root, d["friend"])
     root.comp("LevelData", mi_TimeForLevel=row["time"], mLevelPlayer=_name(row["rig"], RIGS, layout, "rig"),
               mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points, **stance)
     return root
+
+
+def _add_friend(root, friend):
+    """The friend with its hiding spots, and the cinematic camera that opens and closes the
+    mission on it."""
+    spots_ = root.add(Obj("Friend Spots"))
+    refs = []
+    for i, spot in enumerate(friend["spots"]):
+        refs.append(spots_.add(empty(f"Spot {i + 1}", spot["at"], (0, spot.get("yaw", 0), 0))))
+    waits = [r3(spot.get("wait", 0)) for spot in friend["spots"]]
+    mate = root.add(Instance("ProtectFriend", name="Friend", pos=v3(friend["start"]), fields={
+        "ProtectPlayerNavmeshHandler": {"mt_RunToPositionArray": refs, "mf_positionTime": waits,
+                                        "mb_finishHack": bool(friend.get("hack", False))}}))
+    cam = friend["camera"]
+    pivot = root.add(empty("Cinematic Pivot", cam["pivot"], (0, cam.get("yaw", 0), 0)))
+    far = pivot.add(empty("Out", cam["out"]))
+    near = pivot.add(empty("In", cam["in"]))
+    camera = pivot.add(Obj("Cinematic Camera", pos=v3(cam["out"])))
+    camera.comp("Camera", fieldOfView=50, farClipPlane=400, depth=0)
+    camera.comp("ProtectCameraCulling")
+    camera.comp("ProtectCinematicCamHandler", mt_inCam=near, mt_outCam=far, mt_camPivot=pivot,
+                mt_target=Ref(mate, sub="PlayerLookAt"))
+
+
+MARKER_GREEN = (0.25, 0.95, 0.35, 0.85)
+MARKER_PINK = (1.0, 0.35, 0.75, 0.85)
+TRIGGER_LAYER = 15
+
+
+def _marker(name, at, colour):
+    """A move marker: a glowing ring on the ground under a floating arrow, and the volume a tap
+    must hit (tagged "TargetPosition"); the layout collects and hides them until the player sits."""
+    m = Obj(name, pos=v3(at), tag="TargetPosition", layer=TRIGGER_LAYER)
+    m.comp("BoxCollider", center=[0, 0.7, 0], size=[1.8, 1.4, 1.8], isTrigger=True)
+    ring = m.add(Obj("Ring", pos=(0, 0.03, 0), scale=(1.1, 0.01, 1.1)))
+    ring.comp("MeshRenderer", mesh="Cylinder", castShadows=False,
+              material={"color": rgba(colour), "unlit": True, "transparent": True})
+    arrow = m.add(Obj("Arrow", pos=(0, 1.3, 0), rot=(180, 0, 0), scale=(0.35, 0.45, 0.35)))
+    arrow.comp("MeshRenderer", mesh="Cone", castShadows=False, material={"color": rgba(colour), "unlit": True})
+    return m
+
+
+def _hide_prop(name, at, m, count):
+    prop = m.get("prop", "Crate")
+    if prop == "none":
+        return None
+    dx, dz = m.get("hide", [-0.95 if at[0] < 0 else 0.95, 0.0])
+    x, y, z = at[0] + dx, at[1], at[2] + dz
+    if prop == "Barrel":
+        return Instance("Barrel", name=name + " Barrel", pos=v3((x, y + 0.5, z)), scale=(0.7, 0.5, 0.7))
+    return Instance("Crate", name=name + " Crate", pos=v3((x, y + 0.55, z)), scale=(0.9, 1.1, 1.2),
+                    fields={"MeshRenderer": {"material": {"color": rgba(shade(WOOD, 0.85 + 0.06 * (count % 3)))}}})
+
+
+def _stealth_route(point, pt):
+    """The hiding spots, their markers "Stealth_Move_<n>" and the destination
+    "Stealth_Move_Destination" with its trigger and, for the hacking scene, the terminal."""
+    first = _hide_prop("Start", pt["shoot"], {"hide": pt.get("hide")} if "hide" in pt else {}, 0)
+    if first:
+        point.add(first)
+    for i, m in enumerate(pt["moves"]):
+        point.add(_marker(f"Stealth_Move_{i + 1}", m["at"], MARKER_GREEN))
+        prop = _hide_prop(f"Hide {i + 1}", m["at"], m, i + 1)
+        if prop:
+            point.add(prop)
+    dest = pt["destination"]
+    point.add(_marker("Stealth_Move_Destination", dest["at"], MARKER_PINK))
+    yaw = dest.get("yaw", 0)
+    trigger = point.add(Obj("Destination", pos=v3(dest["at"]), rot=(0, yaw, 0), layer=TRIGGER_LAYER))
+    trigger.comp("BoxCollider", center=[0, 1, 0], size=[1.4, 2, 1.4], isTrigger=True)
+    trigger.comp("StealthDestinationReached", mb_isShowCinematics=bool(dest.get("hack", False)), mf_yAxis=yaw)
+    # The first child goes out when the player arrives: the beacon over the goal.
+    beacon = trigger.add(Obj("Beacon", pos=(0, 1.5, 0), scale=(0.25, 1.5, 0.25)))
+    beacon.comp("MeshRenderer", mesh="Cylinder", castShadows=False,
+                material={"color": rgba((1.0, 0.35, 0.75, 0.3)), "unlit": True, "transparent": True})
+    if dest.get("hack", False):
+        # The terminal the player types at, in front of him as he faces `yaw`.
+        desk = trigger.add(Obj("Terminal", pos=(0, 0, 0.95)))
+        desk.add(shape("Desk", "Box", (0, 0.4, 0), (1.2, 0.8, 0.6), DARK_WOOD, True))
+        desk.add(shape("Case", "Box", (0.0, 0.95, 0.05), (0.5, 0.3, 0.35), (0.2, 0.21, 0.23, 1.0), False))
+        screen = desk.add(Obj("Screen", pos=(0, 1.05, -0.14), scale=(0.42, 0.26, 0.02)))
+        screen.comp("MeshRenderer", mesh="Box", material={"color": rgba((0.3, 0.95, 0.6, 1.0)), "unlit": True})
 
 
 def _route(name, sp):

@@ -9,7 +9,8 @@ from scenekit import CONTENT, Instance, Obj, write_template
 
 # The rigs by their place in obj_PlayerTemplates; a kind without a rig yet is left empty.
 RIG_INDEX = {"Assault": 0, "Stealth": 1, "RPG": 2, "Sniper": 3}
-RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer", "RPG": "RPGPlayer"}
+RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer", "RPG": "RPGPlayer",
+                 "Stealth": "StealthPlayer"}
 # The level manager's enemy templates, by field. Only kinds that exist are named; the others
 # come with their kinds.
 ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj_AIHelicopter": "AI_Helicopter",
@@ -19,7 +20,11 @@ ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj
                    "obj_AIJeepTrain": "TrainJeep",
                    # The ground bosses, the escorted target and its escorts.
                    "obj_AIRobotBoss": "AI_RobotBoss", "obj_AIHumanBoss": "AI_HumanBoss",
-                   "obj_AIBodyGuard": "AI_EscortedTarget", "obj_AIBodyGuardEscort": "AI_Escort"}
+                   "obj_AIBodyGuard": "AI_EscortedTarget", "obj_AIBodyGuardEscort": "AI_Escort",
+                   # The streets' civilians, which a layout's civilian entries copy.
+                   "obj_AICivilians": "Civilian",
+                   # The patrol guard, for stealth and protect layouts and the factory's spawn type 2.
+                   "obj_AIPatrolling": "AIPatrolling"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]
@@ -78,6 +83,8 @@ def managers():
     root.add(Obj("LevelManager")).comp("LevelManager", **fields)
     root.add(Obj("AI Manager")).comp("AI_managerScripts")
     root.add(Obj("GamePlayManager")).comp("GamePlayManager")
+    # Links the patrol guards for the alert a guard's death raises around it (found by this name).
+    root.add(Obj("PatrollingManager")).comp("AI_PatrollingManager", mfAlertRadius=10.0, mfDealyForDitect=3.0)
     for name in PLACED:
         root.add(Instance(name))
     return root

@@ -1215,6 +1215,23 @@ def computer_hack():
     return normalize(out, 0.45)
 
 
+def guard_alert():
+    """A guard has seen someone: a sharp rising two-tone stab over a short burst of static."""
+    rng = random.Random(404)
+    length = 0.9
+    n = samples(length)
+    out = zeros(n)
+    for at, note, dur in ((0.0, "E5", 0.16), (0.17, "A5", 0.42)):
+        m = samples(dur)
+        tone = osc("square", m, hz(midi(note)), 0.0, 0.35)
+        mix(tone, osc("saw", m, hz(midi(note)) * 1.005), 0, 0.5)
+        tone = multiply(svf(tone, 3200, 0.9, "low"), adsr(m, 0.004, 0.05, 0.7, 0.12))
+        mix(out, tone, samples(at), 0.8)
+    m = samples(0.12)
+    mix(out, multiply(svf(noise(m, rng), 2500, 1.0, "band"), adsr(m, 0.002, 0.04, 0.3, 0.06)), 0, 0.5)
+    return normalize(out, 0.7)
+
+
 def seamless(make, total, overlap):
     """A loop of `total` samples from a process that runs for `overlap` samples more: its run-on
     is faded into the start, so filters, noise and tones that do not fit the loop a whole number
@@ -1378,6 +1395,7 @@ EFFECTS = {
     "train_rumble": train_rumble,
     "drone": drone,
     "computer_hack": computer_hack,
+    "guard_alert": guard_alert,
     "rotor": rotor,
     "engine": engine,
     "drone_hover": drone_hover,
