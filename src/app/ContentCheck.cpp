@@ -343,21 +343,20 @@ private:
         }
     }
 
-    // The JSON path of the layout's LevelData component in its file.
-    std::string LevelDataPath(const std::string& layout) const {
+    // The layout's file as JSON (null when it cannot be read: its load has said why).
+    Json LayoutJson(const std::string& layout) const {
         std::string error;
-        const fs::path file = engine::TemplateFile(content_, layout);
-        const auto text = engine::ReadCheckedFile(file, engine::kMaxSceneFileBytes, &error);
+        const auto text = engine::ReadCheckedFile(engine::TemplateFile(content_, layout), engine::kMaxSceneFileBytes,
+                                                  &error);
         Json doc;
-        if (text && engine::ParseContentJson(*text, doc, &error) && doc.is_object() &&
-            doc.contains("object") && doc["object"].is_object() && doc["object"].contains("components") &&
-            doc["object"]["components"].is_array()) {
-            const Json& comps = doc["object"]["components"];
-            for (size_t i = 0; i < comps.size(); ++i)
-                if (comps[i].is_object() && comps[i].value("type", "") == "LevelData")
-                    return fmt::format("/object/components/{}/fields", i);
-        }
-        return "/object/components/0/fields";
+        if (!text || !engine::ParseContentJson(*text, doc, &error)) return nullptr;
+        return doc;
+    }
+    // The JSON path of the layout's LevelData fields in its file.
+    static std::string LevelDataPath(const Json& doc) {
+        const std::string at = FindInJson(doc.is_object() && doc.contains("object") ? doc["object"] : Json(), "/object",
+                                          [](const Json& n) { return n.contains("type") && n["type"] == "LevelData"; });
+        return at.empty() ? "/object/components/0/fields" : at + "/fields";
     }
 
     // How a scene's file sets its level manager's layouts: where, and which template each copies.
@@ -430,8 +429,9 @@ private:
                                            mission));
             return;
         }
+        const Json doc = LayoutJson(layoutName);
         MissionContext m{mission, engine::DisplayPath(engine::TemplateFile(content_, layoutName)),
-                         LevelDataPath(layoutName), scene, *manager, *layout, *data};
+                         LevelDataPath(doc), doc, scene, *manager, *layout, *data};
         CheckPoints(m);
         CheckStarRecord(m);
         CheckWalks(m);
@@ -441,6 +441,7 @@ private:
         int mission;
         std::string file;   // the layout's file
         std::string base;   // JSON path of its LevelData's fields
+        const Json& doc;    // the layout's file
         engine::Scene& scene;
         LevelManager& manager;
         GameObject& layout;
@@ -672,6 +673,7 @@ private:
                     from = to;
             }
         }
+        if (playerWalks && rig.pointMove == RigPointMove::StealthRoute) WalkStealthMarkers(m, *mesh);
         for (size_t p = 0; p < m.data.levelPtData.size(); ++p) {
             const LevelPointData& point = m.data.levelPtData[p];
             for (size_t i = 0; i < point.obj_enemyPoints.size(); ++i) {
@@ -696,6 +698,34 @@ private:
                              fmt::format("route point '{}' of entry '{}'", PathBelow(*stop, m.layout), e.name)))
                         leg = stop;
             }
+        }
+    }
+
+    // A sneaking player goes marker to marker ("Stealth_Move_..." objects of the layout, in its
+    // order, the destination last) from where he is created.
+    void WalkStealthMarkers(const MissionContext& m, const engine::NavMesh& mesh) {
+        std::vector<const GameObject*> markers;
+        const std::function<void(const GameObject&)> collect = [&](const GameObject& go) {
+            for (const GameObject* child : go.transform().children()) {
+                if (child->name().find("Stealth_Move_") != std::string::npos) markers.push_back(child);
+                collect(*child);
+            }
+        };
+        collect(m.layout);
+        std::stable_partition(markers.begin(), markers.end(), [](const GameObject* g) {
+            return g->name().find("Destination") == std::string::npos;
+        });
+        const GameObject* from = m.data.levelPtData[0].obj_CharacterCreatePoint.Get();
+        for (const GameObject* marker : markers) {
+            if (!from) break;
+            const std::string& name = marker->name();
+            std::string where = FindInJson(m.doc, "", [&name](const Json& n) {
+                return n.contains("name") && n["name"] == name;
+            });
+            if (where.empty()) where = m.base;
+            if (Walk(m, mesh, *from, *marker, where,
+                     fmt::format("the stealth move marker '{}'", PathBelow(*marker, m.layout))))
+                from = marker;
         }
     }
 

@@ -160,6 +160,14 @@ const std::vector<Fault>& Faults() {
              });
          },
          {"Mission1.json", "/levelPtData/0/obj_enemyPoints/0/obj_AiMoveToPoint", "cannot be reached"}},
+        {"a stealth move marker stands on nothing the sneaking player can walk",
+         [] {
+             EditJson("templates/layouts/Mission10.json", [](Json& d) {
+                 Json& marker = Child(Child(d["object"], "Point 1"), "Stealth_Move_3");
+                 marker["transform"]["position"][1] = 5.0;
+             });
+         },
+         {"Mission10.json", "/object/children/0/children/", "marker 'Point 1/Stealth_Move_3'", "cannot be reached"}},
         {"the player's next cover point is off the street",
          [] {
              EditJson("templates/layouts/Mission1.json", [](Json& d) {
