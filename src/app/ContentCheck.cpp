@@ -41,6 +41,7 @@
 #include "mission/LevelManager.h"
 #include "mission/LevelPointData.h"
 #include "mission/StarRewardsManager.h"
+#include "player/ProtectPlayerNavmeshHandler.h"
 #include "selection/GunSelectionHandler.h"
 #include "state/MissionTable.h"
 #include "state/RigKinds.h"
@@ -651,7 +652,7 @@ private:
         const auto entryTemplate = [&](const EnemyKind& kind) {
             return waves ? m.manager.TemplateFor(kind) : m.manager.obj_AIPatrolling.Get();
         };
-        bool anyWalker = playerWalks;
+        bool anyWalker = playerWalks || !m.layout.GetComponentsInChildren<ProtectPlayerNavmeshHandler>(true).empty();
         for (const LevelPointData& point : m.data.levelPtData)
             for (const AICreatePoints& e : point.obj_enemyPoints) {
                 const EnemyKind* kind = FindEnemyKind(e.m_AI_Type);
@@ -674,6 +675,7 @@ private:
             }
         }
         if (playerWalks && rig.pointMove == RigPointMove::StealthRoute) WalkStealthMarkers(m, *mesh);
+        WalkFriends(m, *mesh);
         for (size_t p = 0; p < m.data.levelPtData.size(); ++p) {
             const LevelPointData& point = m.data.levelPtData[p];
             for (size_t i = 0; i < point.obj_enemyPoints.size(); ++i) {
@@ -726,6 +728,30 @@ private:
             if (Walk(m, mesh, *from, *marker, where,
                      fmt::format("the stealth move marker '{}'", PathBelow(*marker, m.layout))))
                 from = marker;
+        }
+    }
+
+    // The friend of a protect layout runs from where he stands through his spots, the goal last.
+    void WalkFriends(const MissionContext& m, const engine::NavMesh& mesh) {
+        const std::string at = FindInJson(m.doc, "", [](const Json& n) {
+            return SetsField(n, "ProtectPlayerNavmeshHandler", "mt_RunToPositionArray");
+        });
+        for (ProtectPlayerNavmeshHandler* friendly :
+             m.layout.GetComponentsInChildren<ProtectPlayerNavmeshHandler>(/*includeInactive=*/true)) {
+            if (!friendly->gameObject().GetComponent<engine::NavMeshAgent>()) continue;
+            const GameObject* from = &friendly->gameObject();
+            for (size_t i = 0; i < friendly->mt_RunToPositionArray.size(); ++i) {
+                const GameObject* spot = friendly->mt_RunToPositionArray[i].Get();
+                const std::string where =
+                    at.empty() ? m.base : fmt::format("{}/fields/mt_RunToPositionArray/{}", at, i);
+                if (!spot) {
+                    Add(m.file, where, fmt::format("the friend's spot {} names no object", i + 1));
+                    continue;
+                }
+                if (Walk(m, mesh, *from, *spot, where,
+                         fmt::format("the friend's spot '{}'", PathBelow(*spot, m.layout))))
+                    from = spot;
+            }
         }
     }
 

@@ -168,6 +168,15 @@ const std::vector<Fault>& Faults() {
              });
          },
          {"Mission10.json", "/object/children/0/children/", "marker 'Point 1/Stealth_Move_3'", "cannot be reached"}},
+        {"the friend of a protect mission is sent to a spot on a roof",
+         [] {
+             EditJson("templates/layouts/Mission6.json", [](Json& d) {
+                 Json& spot = Child(Child(d["object"], "Friend Spots"), "Spot 2");
+                 spot["transform"]["position"][1] = 5.0;
+             });
+         },
+         {"Mission6.json", "/fields/mt_RunToPositionArray/1", "the friend's spot 'Friend Spots/Spot 2'",
+          "cannot be reached"}},
         {"the player's next cover point is off the street",
          [] {
              EditJson("templates/layouts/Mission1.json", [](Json& d) {
