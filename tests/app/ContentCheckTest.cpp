@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,6 @@ fs::path CopyFolder() {
 
 void FreshCopy() {
     const fs::path dir = CopyFolder();
-    std::error_code ec;
     if (fs::exists(dir)) {
         for (const fs::directory_entry& e : fs::directory_iterator(dir))
             if (e.path().filename() != "scenes") fs::remove_all(e.path());
