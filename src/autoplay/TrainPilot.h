@@ -26,7 +26,7 @@ public:
     static bool Rides();
     // Where to aim at `point` of `target`, seen from `eye`, `dt` after the last call: ahead of
     // it by its motion against the eye. A new target starts without a lead.
-    engine::Vec3 Lead(const engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye, float dt);
+    engine::Vec3 Lead(engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye, float dt);
     void Reset();
 
 private:
