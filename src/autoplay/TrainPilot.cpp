@@ -16,7 +16,8 @@ void TrainPilot::Reset() {
     velocity_ = engine::Vec3(0.0f);
 }
 
-engine::Vec3 TrainPilot::Lead(engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye, float dt) {
+engine::Vec3 TrainPilot::Lead(engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye,
+                              float dt) {
     const engine::Vec3 seen = point - eye;
     if (!target || target != target_.Get() || !has_ || dt <= 0.0f) {
         target_ = target;

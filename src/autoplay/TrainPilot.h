@@ -31,8 +31,8 @@ public:
 
 private:
     engine::Handle<engine::GameObject> target_;
-    engine::Vec3 last_{0.0f};       // the point against the eye at the last call
-    engine::Vec3 velocity_{0.0f};   // its smoothed motion against the eye [Units: m/s]
+    engine::Vec3 last_{0.0f};      // the point against the eye at the last call
+    engine::Vec3 velocity_{0.0f};  // its smoothed motion against the eye [Units: m/s]
     bool has_ = false;
 };
 
