@@ -758,6 +758,29 @@ void ZoomIcon() {
     Icon("zoom", Union(glass, plus));
 }
 
+// Being hit: a white chevron pointing up (the HUD turns it toward the shooter and tints it),
+// and a red edge round the whole screen, clear in the middle, stretched over any shape.
+void HurtPictures() {
+    {
+        Picture p(128, 128);
+        const Sdf chevron = Union(Segment({64, 22}, {110, 82}, 12), Segment({64, 22}, {18, 82}, 12));
+        p.Shadow(chevron, {0, 3}, 5.0f, 0.5f);
+        p.Fill(chevron, kWhite);
+        Write(p, "hit_arrow");
+    }
+    {
+        Picture p(256, 256);
+        const V2 c{128, 128};
+        // Rings from the rim inwards, each adding a little red, so the edge is deep and the
+        // middle stays clear (an ellipse once stretched to the screen).
+        for (int i = 0; i < 40; ++i) {
+            const float r = 182.0f - static_cast<float>(i) * 1.6f;
+            p.Fill(Cut(Box(c, {128, 128}), Circle(c, r)), Rgba{0.75f, 0.02f, 0.02f, 0.07f});
+        }
+        Write(p, "hurt_edge");
+    }
+}
+
 void MenuIcons() {
     {
         // A boss: a skull under a beret.
@@ -798,6 +821,7 @@ int main(int argc, char** argv) {
     MenuIcons();
     Scope();
     ZoomIcon();
+    HurtPictures();
     std::printf("%d pictures written to %s\n", g_written, g_out.c_str());
     return 0;
 }
