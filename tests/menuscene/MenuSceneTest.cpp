@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Application.h"
+#include "menu/EscapeKey.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
@@ -315,6 +317,38 @@ TEST_F(MenuSceneTest, TheShopOpensFromTheTopBarAndBackReturnsToTheMenu) {
     Press("Back", ePOPUP_STATE::Menu);
     Seconds(1.0f);
     EXPECT_FALSE(Find("ShopPage")->activeSelf());
+}
+
+// Escape on a phone's back key or a desktop: back from a page, and on the main menu a question
+// before the game closes; "keep playing" (or Escape again) gives the menu back.
+TEST_F(MenuSceneTest, EscapeGoesBackFromAPageAndAsksBeforeLeavingTheGame) {
+    SkipGreetings();
+    LoadMenu();
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Press("Shop", ePOPUP_STATE::Shop);
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::Back);
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Seconds(1.0f);
+
+    engine::Application::ResetQuit();
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::AskQuit);
+    EXPECT_TRUE(Find("QuitConfirm")->transform().Find("Box")->gameObject().activeSelf());
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::None) << "the menu's buttons wait for the answer";
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    engine::ui::PressButton("Play");
+    Seconds(1.0f);
+    EXPECT_FALSE(Find("LevelSelectionPage")->activeSelf()) << "nothing behind the question acts";
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::KeepPlaying);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::Menu);
+
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::AskQuit);
+    ASSERT_TRUE(engine::ui::PressButton("QuitNo"));
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::Menu);
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::AskQuit);
+    ASSERT_TRUE(engine::ui::PressButton("QuitYes"));
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    engine::Application::ResetQuit();
 }
 
 // Play, the first mission's tile, the gun page with the starting rifle, Play: a life is taken

@@ -9,6 +9,7 @@
 
 #include "MissionTestSupport.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/World.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Ui.h"
 #include "mission/LevelCompletedAnimationHandler.h"
 #include "mission/LevelFailedAnimationHandler.h"
+#include "mission/MissionStartRefusal.h"
+#include "menu/EscapeKey.h"
 #include "state/StaticVariables.h"
 
 namespace missiontest {
@@ -104,6 +107,55 @@ TEST_F(ScreensTemplateTest, AFailedMissionEndsOnTheFailurePage) {
     EXPECT_TRUE(engine::ui::PressButton("Retry"));
     RunFor(0.3f);
     EXPECT_TRUE(SV::IsLoadGunSelection);
+}
+
+TEST_F(ScreensTemplateTest, EscapePausesTheMissionAndResumesItButDoesNothingBetweenCovers) {
+    ASSERT_EQ(SV::mPopUpState, ePOPUP_STATE::InGame);
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::Pause);
+    RunFor(2.8f);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::Pause);
+    EXPECT_TRUE(Find("PausePage")->activeSelf());
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::Resume);
+    RunFor(0.9f);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::InGame);
+    // Running between covers, like the pause button.
+    InGameUIManager::Instance->SlideTopCinematicIn();
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::None);
+    RunFor(0.5f);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::None);
+    EXPECT_FALSE(engine::Application::IsQuitRequested()) << "Escape never quits a mission";
+}
+
+// A scene whose level manager has no layout for the selected mission: the player is told, the
+// life the start took comes back, and one button leads to the mission strip.
+TEST_F(ScreensTemplateTest, AMissionThatCannotStartSaysSoGivesTheLifeBackAndLeadsToTheMissionStrip) {
+    ASSERT_TRUE(SV::iHealth(4));
+    SV::iLivesTakenByStart = 1;
+    engine::World::Get().ActiveScene().CreateObject("Level").AddComponent<LevelManager>();
+    Frames(1);
+    ASSERT_NE(MissionStartRefusal::Instance.Get(), nullptr);
+    EXPECT_TRUE(MissionStartRefusal::Instance->refused);
+    EXPECT_TRUE(Find("CannotStart")->activeSelf());
+    EXPECT_EQ(TakeErrors("no layout at index 0 for mission 1").size(), 1u);
+    ASSERT_NE(MissionStartRefusal::Instance->txt_Reason.Get(), nullptr);
+    const std::string reason = MissionStartRefusal::Instance->txt_Reason->text;
+    EXPECT_NE(reason.find("cannot be played"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("given back"), std::string::npos) << reason;
+    EXPECT_EQ(SV::iHealth(), 5);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::None) << "nothing runs behind the message";
+    EXPECT_FALSE(Find("HUD")->activeSelf());
+    ASSERT_EQ(Events("mission_refused").size(), 1u);
+    // Asked again (a second failing part), nothing more is given.
+    MissionStartRefusal::Refuse("again");
+    EXPECT_EQ(SV::iHealth(), 5);
+    EXPECT_EQ(Events("mission_refused").size(), 1u);
+
+    EXPECT_TRUE(engine::ui::PressButton("BackToMissions"));
+    RunFor(0.3f);
+    EXPECT_EQ(engine::World::Get().ActiveScene().name(), "LoadingScene");
+    EXPECT_EQ(SV::sSceneToBeLoaded, "MenuScene");
+    EXPECT_TRUE(SV::IsLoadLevelSelection);
+    EXPECT_FALSE(SV::IsLoadGunSelection);
 }
 
 }  // namespace

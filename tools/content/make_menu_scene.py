@@ -998,11 +998,27 @@ def gun_kind_popup():
         button("Close", "OK", (0, -110), (200, 66), GP, font=28)])
 
 
+QUIT = CV + "/QuitConfirm"
+
+
+def quit_popup():
+    """Escape (a phone's back key) on the main menu asks before the game closes."""
+    panel_ = obj("Panel", (0, 0), (620, 300), C, [img("ui/panel.png", (1, 1, 1, 0.97), sliced=True)], [
+        icon("Icon", "ui/icon_exit.png", (0, 90), 64, AMBER),
+        obj("Question", (0, 20), (560, 60), C, [txt("Leave the game?", 34, True)]),
+        button("QuitNo", "KEEP PLAYING", (-140, -85), (250, 70), QUIT, "OnAnswer", "amber", argument="no", font=24),
+        button("QuitYes", "LEAVE", (150, -85), (200, 70), QUIT, "OnAnswer", "white", icon_sprite="ui/icon_exit.png",
+               argument="yes", font=24)])
+    shade = obj("Shade", (0, 0), None, FULL, [img("", (0.02, 0.03, 0.04, 0.75))])
+    return obj("QuitConfirm", (0, 0), None, FULL, [comp("QuitConfirmation", obj_Panel=At(QUIT + "/Box"))],
+               [obj("Box", (0, 0), None, FULL, [], [shade, panel_])])
+
+
 def canvas(guns):
     c = Obj("Canvas", layer=5).comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=1.0)
     for page in [menu_page(), level_selection_page(), gun_page(guns), shop_page(), settings_page(), top_bar(),
                  welcome_popup(), daily_popup(), achievements_popup(), lives_popup(), free_cash_popup(), gun_kind_popup(),
-                 credits_popup(), obj("FadeOverlay", (0, 0), None, FULL, [img("", (0, 0, 0, 1), ray=False)])]:
+                 credits_popup(), quit_popup(), obj("FadeOverlay", (0, 0), None, FULL, [img("", (0, 0, 0, 1), ray=False)])]:
         c.add(page)
     return c
 
