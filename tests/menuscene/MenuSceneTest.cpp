@@ -9,13 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Application.h"
-#include "menu/EscapeKey.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -27,8 +27,11 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
+#include "menu/EscapeKey.h"
 #include "menu/MenuHandler.h"
 #include "state/MissionTable.h"
 #include "menu/PopUpAnimation.h"
@@ -349,6 +352,64 @@ TEST_F(MenuSceneTest, EscapeGoesBackFromAPageAndAsksBeforeLeavingTheGame) {
     ASSERT_TRUE(engine::ui::PressButton("QuitYes"));
     EXPECT_TRUE(engine::Application::IsQuitRequested());
     engine::Application::ResetQuit();
+}
+
+// Every shape of screen from portrait phones to 21:9: the key controls of the main menu, the
+// mission strip and the gun page lie whole on the screen and apart from each other.
+TEST_F(MenuSceneTest, EveryScreenShapeShowsTheKeyControlsWholeAndApart) {
+    using engine::ui::Rect;
+    // On-screen rectangle (canvas units) of the object at `path` below the menu's canvas, or
+    // the topmost active button of that name.
+    auto rectOf = [](std::string_view name) -> std::optional<Rect> {
+        GameObject* go = engine::World::Get().ActiveScene().FindPath(std::string("Canvas/") + std::string(name));
+        if (!go)
+            if (engine::ui::Button* b = engine::ui::FindButton(name)) go = &b->gameObject();
+        if (!go || !go->activeInHierarchy()) return std::nullopt;
+        const auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        if (!rt) return std::nullopt;
+        return rt->canvasRect();
+    };
+    auto check = [&](glm::ivec2 size, const std::vector<std::string>& names) {
+        const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(*Find("MenuPage"));
+        ASSERT_NE(canvas, nullptr);
+        const engine::Vec2 screen = canvas->size();
+        std::vector<std::pair<std::string, Rect>> rects;
+        for (const std::string& n : names) {
+            const std::optional<Rect> r = rectOf(n);
+            ASSERT_TRUE(r) << n << " is not shown at " << size.x << "x" << size.y;
+            EXPECT_GE(r->min.x, -0.5f) << n << " at " << size.x << "x" << size.y;
+            EXPECT_GE(r->min.y, -0.5f) << n << " at " << size.x << "x" << size.y;
+            EXPECT_LE(r->max.x, screen.x + 0.5f) << n << " at " << size.x << "x" << size.y;
+            EXPECT_LE(r->max.y, screen.y + 0.5f) << n << " at " << size.x << "x" << size.y;
+            for (const auto& [other, o] : rects) {
+                const Rect both = Rect::Intersect(*r, o);
+                EXPECT_FALSE(both.width() > 0.5f && both.height() > 0.5f)
+                    << n << " overlaps " << other << " at " << size.x << "x" << size.y;
+            }
+            rects.emplace_back(n, *r);
+        }
+    };
+    SkipGreetings();
+    const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {1080, 2400}, {800, 600}, {1024, 768}, {2520, 1080}};
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        LoadMenu();
+        ui_->SetViewport(size);
+        ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+        Seconds(1.0f);
+        check(size, {"MenuPage/Play", "MenuPage/BottomBar/SettingsSlot", "MenuPage/BottomBar/MissionSlot",
+                     "MenuPage/BottomBar/MoreGamesSlot", "MenuPage/BottomBar/Video", "TopBar/Stars", "TopBar/Mission",
+                     "TopBar/Health", "TopBar/Shop"});
+        Press("Play", ePOPUP_STATE::LevelSelection);
+        Seconds(1.0f);
+        check(size, {"LevelButton_1", "LevelSelectionPage/BottomBar/Back", "LevelSelectionPage/BottomBar/Video",
+                     "TopBar/Health", "TopBar/Shop"});
+        Press("LevelButton_1", ePOPUP_STATE::GunSelection);
+        Seconds(1.0f);
+        check(size, {"GunSelectionPage/Stats", "GunSelectionPage/Upgrades", "GunSelectionPage/GunList",
+                     "GunSelectionPage/BottomBar/Play", "GunSelectionPage/BottomBar/Back",
+                     "GunSelectionPage/BottomBar/FreeCash", "TopBar/Health", "TopBar/Shop"});
+    }
 }
 
 // Play, the first mission's tile, the gun page with the starting rifle, Play: a life is taken

@@ -15,6 +15,8 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "mission/LevelCompletedAnimationHandler.h"
 #include "mission/LevelFailedAnimationHandler.h"
@@ -156,6 +158,41 @@ TEST_F(ScreensTemplateTest, AMissionThatCannotStartSaysSoGivesTheLifeBackAndLead
     EXPECT_EQ(SV::sSceneToBeLoaded, "MenuScene");
     EXPECT_TRUE(SV::IsLoadLevelSelection);
     EXPECT_FALSE(SV::IsLoadGunSelection);
+}
+
+// From portrait phones to 21:9, the HUD's pieces and the pause page's buttons lie whole on
+// the screen and apart (at 4:3 the timer used to sit on the health bar).
+TEST_F(ScreensTemplateTest, EveryScreenShapeShowsTheHudAndThePausePageWholeAndApart) {
+    using engine::ui::Rect;
+    Find("CoverFrame")->SetActive(true);  // shown while the player is at a cover
+    auto check = [&](glm::ivec2 size, const std::vector<std::string>& paths) {
+        engine::ui::Canvas::SetScreenSize(size);
+        const engine::Vec2 screen = engine::ui::Canvas::Of(*screens_)->size();
+        std::vector<std::pair<std::string, Rect>> seen;
+        for (const std::string& path : paths) {
+            const engine::Transform* t = screens_->transform().Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            ASSERT_TRUE(t->gameObject().activeInHierarchy()) << path;
+            const Rect r = t->gameObject().GetComponent<engine::ui::RectTransform>()->canvasRect();
+            const std::string at = path + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= screen.x + 0.5f && r.max.y <= screen.y + 0.5f)
+                << at << " is cut off";
+            for (const auto& [other, o] : seen) {
+                const Rect both = Rect::Intersect(r, o);
+                EXPECT_FALSE(both.width() > 0.5f && both.height() > 0.5f) << at << " overlaps " << other;
+            }
+            seen.emplace_back(path, r);
+        }
+    };
+    const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {800, 600}, {1024, 768}, {2520, 1080}};
+    for (const glm::ivec2 size : sizes)
+        check(size, {"HUD/PortraitFrame", "HUD/LifeFrame", "HUD/CoverFrame", "HUD/TimerBack", "HUD/Pause"});
+    ASSERT_TRUE(engine::ui::PressButton("Pause"));
+    RunFor(2.8f);
+    for (const glm::ivec2 size : sizes)
+        check(size, {"PausePage/Resume", "PausePage/Home", "PausePage/Retry", "PausePage/Sounds", "PausePage/MG",
+                     "PausePage/Video"});
+    engine::ui::Canvas::SetScreenSize({1280, 720});
 }
 
 }  // namespace

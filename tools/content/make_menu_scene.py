@@ -1015,7 +1015,8 @@ def quit_popup():
 
 
 def canvas(guns):
-    c = Obj("Canvas", layer=5).comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=1.0)
+    # Expand: a portrait or 4:3 window shows the whole layout (with room above and below), never cuts it off.
+    c = Obj("Canvas", layer=5).comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=1.0, expand=True)
     for page in [menu_page(), level_selection_page(), gun_page(guns), shop_page(), settings_page(), top_bar(),
                  welcome_popup(), daily_popup(), achievements_popup(), lives_popup(), free_cash_popup(), gun_kind_popup(),
                  credits_popup(), quit_popup(), obj("FadeOverlay", (0, 0), None, FULL, [img("", (0, 0, 0, 1), ray=False)])]:

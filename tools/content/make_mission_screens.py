@@ -337,7 +337,8 @@ def hud_manager():
 
 
 def screens():
-    root = Obj("MissionScreens").comp("Canvas", referenceResolution=[1280, 720], sortingOrder=10)
+    # Expand: the HUD and pages fit whole in a portrait or 4:3 window instead of overlapping.
+    root = Obj("MissionScreens").comp("Canvas", referenceResolution=[1280, 720], sortingOrder=10, expand=True)
     for piece in [hud_manager(), hud(), second_chance(), instructions(), pause_page(), completion_page(), failure_page(), top_bar(),
                   cannot_start()]:
         root.add(piece)

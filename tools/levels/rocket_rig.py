@@ -139,7 +139,7 @@ def _undo_crouch_turn(leaf):
 
 def _hud(root_name):
     canvas = Obj("HUD Canvas")
-    canvas.comp("Canvas", referenceResolution=[1280, 720], sortingOrder=5)
+    canvas.comp("Canvas", referenceResolution=[1280, 720], sortingOrder=5, expand=True)
     aim = canvas.add(Obj("AimArea"))
     aim.comp("RectTransform", anchorMin=[0, 0], anchorMax=[0.75, 1], sizeDelta=[0, 0])
     aim.comp("Image", color=[1, 1, 1, 0], raycastTarget=True)
