@@ -218,7 +218,11 @@ def instructions():
         "obj_Fade": At(IP + "/Fade"), "obj_BasicIns": At(IP + "/BasicPanel"), "obj_ShootHand": At(IP + "/ShootHand"),
         "obj_RotateHand": At(IP + "/RotateHand"), "obj_MissionHand": At(IP + "/MissionHand"),
         "obj_PlayerDetails": At(IP + "/PlayerDetails")})
-    hand = [img("ui/circle.png", (1, 0.85, 0.3, 0.9))]
+    hand = [img("ui/pointer.png", preserveAspect=True, raycastTarget=False)]
+
+    def pointing(target, side):
+        """A pointer that keeps beside `target` (found by name on any canvas), coming from `side`."""
+        return hand + [("PointerFollow", {"str_Target": target, "from": list(side), "distance": 12.0})]
     return obj("Instructions", (0, 0), (0, 0), FULL, [group(1), ("InstructionsHandler", fields)], [
         obj("Fade", (0, 0), (0, 0), FULL, [img("", (0, 0, 0, 0.65))]),
         obj("BasicPanel", (0, -210), (760, 170), C, [img("ui/panel.png", (1, 1, 1, 0.95), **SLICED)], [
@@ -231,9 +235,9 @@ def instructions():
             button("Ok", "OK", (0, -190), (180, 60), "ui/button_amber.png")]),
         # The pointers belong to the basics' pages, which show them one at a time; every other
         # page is the picture panel alone.
-        obj("ShootHand", (500, -200), (90, 90), C, hand, active=False),
-        obj("RotateHand", (-200, -80), (90, 90), C, hand, active=False),
-        obj("MissionHand", (560, 200), (90, 90), C, hand, active=False),
+        obj("ShootHand", (500, -200), (96, 120), C, pointing("FireButton", (0, 1)), active=False),
+        obj("RotateHand", (-200, -80), (96, 120), C, hand, active=False),
+        obj("MissionHand", (560, 200), (96, 120), C, pointing("Pause", (-0.6, -1)), active=False),
         obj("PlayerDetails", (-340, 230), (460, 120), C, [img("ui/glow.png", (1, 0.85, 0.3, 0.6))], active=False)],
         active=False)
 

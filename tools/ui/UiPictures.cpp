@@ -781,6 +781,24 @@ void HurtPictures() {
     }
 }
 
+// The tutorial's pointer: a hand with its index finger up (the HUD turns it toward what it points
+// at), white with a dark rim so it reads over the scene and over panels alike.
+void Pointer() {
+    Picture p(128, 160);
+    // The index finger at the left, the three curled fingers as knuckles to its right, the
+    // thumb tucked across the front: the common pointing-hand picture.
+    const Sdf finger = Box({42, 46}, {13, 38}, 12);
+    const Sdf palm = Box({70, 116}, {36, 32}, 16);
+    const Sdf knuckles = Union(Union(Circle({64, 84}, 12), Circle({84, 86}, 12)), Circle({102, 90}, 11));
+    const Sdf thumb = [](V2 q) { return Box({0, 0}, {20, 10}, 9)(Rot(q - V2{52, 112}, 20)); };
+    const Sdf hand = Union(Union(finger, palm), knuckles);
+    p.Shadow(hand, {0, 4}, 6.0f, 0.5f);
+    p.Fill(Grow(hand, 5), kInk);
+    p.Fill(hand, kWhite);
+    p.Fill(Cut(Grow(thumb, 3), Grow(thumb, -1)), kInk);  // the tucked thumb's outline
+    Write(p, "pointer");
+}
+
 void MenuIcons() {
     {
         // A boss: a skull under a beret.
@@ -822,6 +840,7 @@ int main(int argc, char** argv) {
     Scope();
     ZoomIcon();
     HurtPictures();
+    Pointer();
     std::printf("%d pictures written to %s\n", g_written, g_out.c_str());
     return 0;
 }
