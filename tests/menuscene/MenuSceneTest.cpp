@@ -33,6 +33,7 @@
 #include "engine/ui/UiSystem.h"
 #include "menu/EscapeKey.h"
 #include "menu/MenuHandler.h"
+#include "meta/HealthPurchaseController.h"
 #include "state/MissionTable.h"
 #include "menu/PopUpAnimation.h"
 #include "selection/GunSelectionHandler.h"
@@ -410,6 +411,38 @@ TEST_F(MenuSceneTest, EveryScreenShapeShowsTheKeyControlsWholeAndApart) {
                      "GunSelectionPage/BottomBar/Play", "GunSelectionPage/BottomBar/Back",
                      "GunSelectionPage/BottomBar/FreeCash", "TopBar/Health", "TopBar/Shop"});
     }
+}
+
+// The lives pop-up draws a coin offer the player cannot pay for as such: greyed, its price in
+// red; it still leads to the coin shop. Offers the coins reach look as usual.
+TEST_F(MenuSceneTest, TheLivesPopUpShowsWhichOffersTheCoinsDoNotReach) {
+    SkipGreetings();
+    ASSERT_TRUE(SV::iHealth(5));
+    ASSERT_TRUE(SV::iTotalCoins(6000));
+    LoadMenu();
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Press("Health", ePOPUP_STATE::HealthPurchase);
+    auto price = [](const char* offer) {
+        return Find("HealthPurchasePopUp")->transform().Find(std::string("Panel/Offers/") + offer + "/Price")
+            ->gameObject().GetComponent<engine::ui::Text>()->color;
+    };
+    auto face = [](const char* offer) {
+        return Find("HealthPurchasePopUp")->transform().Find(std::string("Panel/Offers/") + offer)
+            ->gameObject().GetComponent<engine::ui::Image>()->color;
+    };
+    EXPECT_EQ(price("Buy1"), HealthPurchaseController::kPriceInk) << "5,500 of 6,000 coins";
+    EXPECT_EQ(price("Buy5"), HealthPurchaseController::kUnaffordableInk) << "25,000 of 6,000";
+    EXPECT_LT(face("Buy5").r, 0.6f);
+    EXPECT_FLOAT_EQ(face("Buy1").r, 1.0f);
+    Press("Close", ePOPUP_STATE::Menu);
+
+    ASSERT_TRUE(SV::iTotalCoins(2500));
+    Press("Health", ePOPUP_STATE::HealthPurchase);
+    EXPECT_EQ(price("Buy1"), HealthPurchaseController::kUnaffordableInk) << "5,500 of 2,500 coins";
+    // Still a way to the coins it needs.
+    Press("Buy1", ePOPUP_STATE::Shop);
+    EXPECT_EQ(SV::iTotalCoins(), 2500);
+    EXPECT_EQ(SV::iHealth(), 5);
 }
 
 // Play, the first mission's tile, the gun page with the starting rifle, Play: a life is taken

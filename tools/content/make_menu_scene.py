@@ -505,11 +505,12 @@ def gun_list(guns):
 def stats_panel():
     """The stat read-out under the showcase: four label/value pairs."""
     def stat(key, text, x, y):
-        return [label(key + "_Details", text, (x - 30, y), (132, 30), 16, False, SOFT, "MiddleRight"),
-                label(key, "0", (x + 80, y), (86, 30), 20, True, WHITE, "MiddleLeft")]
+        # A gap between the label's colon and the value, so "Clip Size :" never runs into its number.
+        return [label(key + "_Details", text, (x - 38, y), (132, 30), 16, False, SOFT, "MiddleRight"),
+                label(key, "0", (x + 73, y), (70, 30), 20, True, WHITE, "MiddleLeft")]
     return obj("Stats", (0, 196), (404, 88), BOTTOM, [dark_plate(0.85)],
-               stat("ClipSize", "Clip Size :", -108, 19) + stat("BulletDamage", "Bullet Damage :", 92, 19) +
-               stat("Accuracy", "Accuracy :", -108, -19) + stat("ReloadTime", "Reload Time :", 92, -19))
+               stat("ClipSize", "Clip Size :", -96, 19) + stat("BulletDamage", "Bullet Damage :", 86, 19) +
+               stat("Accuracy", "Accuracy :", -96, -19) + stat("ReloadTime", "Reload Time :", 86, -19))
 
 
 def upgrade_row_template():
@@ -517,7 +518,9 @@ def upgrade_row_template():
     the "complete" mark) on it. The instance names the row and its button and sets the label."""
     return obj("UpgradeRow", (0, 0), (370, 70), C, [dark_plate(0.9)], [
         label("Label", "", (-100, 10), (160, 30), 20, True, WHITE, "MiddleLeft"),
-        label("Gain", "+5", (-100, -16), (160, 28), 20, True, GREEN, "MiddleLeft"),
+        label("Gain", "+5", (-120, -16), (120, 28), 20, True, GREEN, "MiddleLeft"),
+        # The stat's upgrade level so far, "LV 1/3" (GunSelectionHandler fills it).
+        label("Level", "LV 0/3", (-16, -16), (84, 28), 16, True, SOFT, "MiddleRight"),
         button("Button", "", (104, 0), (150, 56), None, children=[
             obj("Cost", (10, 0), (100, 40), C, [txt("100", 24, True, INK, shadow=False)], [
                 icon("Coin", "ui/coin.png", (-62, 0), 30)]),
