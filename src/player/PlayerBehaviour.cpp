@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -166,6 +168,9 @@ void PlayerBehaviour::NoteHitFrom(engine::Vec3 from) {
     lastHitFrom = from;
     lastHitTime = static_cast<float>(engine::Time::time());
     ++hitsTaken;
+    engine::Log::Write(engine::LogLevel::Debug,
+                       fmt::format("player hit ({}) from ({:.1f}, {:.1f}, {:.1f}){}", hitsTaken, from.x,
+                                   from.y, from.z, crouched_ ? " while crouched" : ""));
 }
 
 void PlayerBehaviour::Update() {
