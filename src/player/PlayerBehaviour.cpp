@@ -169,8 +169,9 @@ void PlayerBehaviour::NoteHitFrom(engine::Vec3 from) {
     lastHitTime = static_cast<float>(engine::Time::time());
     ++hitsTaken;
     engine::Log::Write(engine::LogLevel::Debug,
-                       fmt::format("player hit ({}) from ({:.1f}, {:.1f}, {:.1f}){}", hitsTaken, from.x,
-                                   from.y, from.z, crouched_ ? " while crouched" : ""));
+                       fmt::format("player hit ({}) at {:.3f} s from ({:.1f}, {:.1f}, {:.1f}){}", hitsTaken,
+                                   engine::Time::time(), from.x, from.y, from.z,
+                                   crouched_ ? " while crouched" : ""));
 }
 
 void PlayerBehaviour::Update() {
