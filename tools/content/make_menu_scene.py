@@ -484,6 +484,13 @@ def gun_button(prefix, n, rec, sprite, y):
                                {"path": "Name", "components": text_of(name.upper())}])
 
 
+def own_silhouette(kind_sprite, n):
+    """Each gun of the list its own picture ("ui/gun_assault_3.png"); the kind's tab keeps the
+    kind's, and a gun past the pictures drawn keeps the kind's too."""
+    own = kind_sprite.replace(".png", "_%d.png" % n)
+    return own if os.path.exists(os.path.join(CONTENT, own)) else kind_sprite
+
+
 def gun_list(guns):
     tabs = []
     for i, (kind, _p, _key, sprite, _h) in enumerate(KINDS):
@@ -498,7 +505,8 @@ def gun_list(guns):
             obj("TabHighlight", (-124 + 124 * i, 188), (124, 62), C, [img("ui/frame_glow.png", WHITE, sliced=True, ray=False)], [
                 icon("Icon", sprite, (0, 0), (92, 36), WHITE)]),
             label("KindName", kind_name, (0, 146), (340, 26), 17, True, AMBER),
-        ] + [gun_button(prefix, k + 1, r, sprite, y) for k, (r, y) in enumerate(zip(recs, ys))], active=kind == "Assault"))
+        ] + [gun_button(prefix, k + 1, r, own_silhouette(sprite, k + 1), y) for k, (r, y) in enumerate(zip(recs, ys))],
+            active=kind == "Assault"))
     return panel("GunList", (230, -14), (410, 470), LEFT, tabs + rows)
 
 

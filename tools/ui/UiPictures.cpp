@@ -430,6 +430,62 @@ void Guns() {
         s = Union(s, Box({34, 42}, {10, 14}, 3));                                // rear flare
         gun("rpg", s);
     }
+    // Every gun of the list its own silhouette (gun_assault_1 .. _5, gun_sniper_1 .. _3,
+    // gun_rpg_1 .. _2): the kind's outline with its own barrel, stock, magazine and sights,
+    // longer and heavier down the list as the guns get dearer.
+    struct Rifle {
+        float barrel;   // extra barrel length
+        bool curved;    // curved magazine (else straight and longer)
+        bool scope;     // a scope instead of the plain rail
+        bool launcher;  // a grenade tube under the barrel
+        bool foldStock; // a skeleton stock
+    };
+    const Rifle rifles[] = {{0, true, false, false, false}, {14, false, false, false, true}, {10, true, true, false, false},
+                            {22, false, false, true, false}, {30, false, true, true, true}};
+    for (int i = 0; i < 5; ++i) {
+        const Rifle& r = rifles[i];
+        Sdf s = Box({120, 40}, {62, 11}, 3);
+        s = Union(s, Box({210 + r.barrel / 2, 38}, {34 + r.barrel / 2, 4}, 2));
+        s = Union(s, Box({std::min(244 + r.barrel, 250.0f), 38}, {4, 6}, 1));
+        s = Union(s, r.foldStock ? Cut(Polygon({{58, 32}, {14, 36}, {12, 62}, {24, 64}, {58, 52}}, 2),
+                                       Polygon({{48, 40}, {24, 42}, {24, 56}, {48, 48}}, 1))
+                                 : Polygon({{58, 32}, {14, 38}, {10, 62}, {22, 64}, {58, 52}}, 2));
+        s = Union(s, r.curved ? Polygon({{100, 50}, {118, 50}, {112, 84}, {94, 84}}, 3)
+                              : Box({106, 70}, {8, 20}, 2));
+        s = Union(s, Polygon({{70, 50}, {86, 50}, {80, 78}, {64, 76}}, 3));
+        s = Union(s, r.scope ? Union(Box({124, 20}, {26, 7}, 6), Box({124, 29}, {5, 3}))
+                             : Box({122, 24}, {22, 5}, 2));
+        s = Union(s, Box({166, 46}, {16, 6}, 3));
+        if (r.launcher) s = Union(s, Box({182, 56}, {22, 6}, 3));
+        gun("assault_" + std::to_string(i + 1), s);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float barrel = 10.0f * static_cast<float>(i);
+        Sdf s = Box({110, 44}, {46, 9}, 3);
+        s = Union(s, Box({200 + barrel / 2, 42}, {50 + barrel / 2, 3 + 0.5f * static_cast<float>(i)}, 1.5f));
+        s = Union(s, Polygon({{64, 36}, {10, 40}, {8, 64}, {26, 66}, {64, 54}}, 3));
+        s = Union(s, Polygon({{86, 52}, {100, 52}, {96, 76}, {80, 74}}, 3));
+        s = Union(s, Box({116, 22}, {24 + 6.0f * static_cast<float>(i), 7 + static_cast<float>(i)}, 6));
+        s = Union(s, Box({116, 32}, {6, 4}));
+        if (i > 0) {
+            s = Union(s, Segment({150, 54}, {160, 80}, 2.5f));
+            s = Union(s, Segment({150, 54}, {140, 80}, 2.5f));
+        }
+        if (i == 2) s = Union(s, Box({std::min(252.0f + barrel / 2, 252.0f), 42}, {4, 6}, 2));  // muzzle brake
+        gun("sniper_" + std::to_string(i + 1), s);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const float grow = 14.0f * static_cast<float>(i);
+        Sdf s = Box({128 - grow / 2, 42}, {92 + grow / 2, 10 + 2 * static_cast<float>(i)}, 4);
+        s = Union(s, i == 0 ? Polygon({{212, 26}, {250, 42}, {212, 58}}, 3)
+                            : Union(Polygon({{206, 22}, {250, 42}, {206, 62}}, 4), Box({204, 42}, {8, 20}, 3)));
+        s = Union(s, Box({212, 42}, {6, 16}, 3));
+        s = Union(s, Polygon({{100, 50}, {116, 50}, {110, 80}, {94, 80}}, 3));
+        s = Union(s, Polygon({{140, 50}, {154, 50}, {150, 74}, {136, 74}}, 3));
+        s = Union(s, i == 0 ? Box({112, 26}, {10, 6}, 2) : Box({112, 22}, {18, 8}, 6));
+        s = Union(s, Box({34 - grow, 42}, {10, 14 + 2 * static_cast<float>(i)}, 3));
+        gun("rpg_" + std::to_string(i + 1), s);
+    }
 }
 
 
