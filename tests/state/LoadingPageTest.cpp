@@ -117,7 +117,9 @@ TEST_F(LoadingPageTest, WaitsTwoSecondsThenLoadsTheNamedSceneFromTenPercent) {
     for (size_t i = 0; i < start; ++i) {
         EXPECT_LT(seen[i].t, 2.0 - 1e-6);
         EXPECT_LT(seen[i].fill, 0.1f);
-        if (i > 0) EXPECT_GT(seen[i].fill, seen[i - 1].fill);
+        if (i > 0) {
+            EXPECT_GT(seen[i].fill, seen[i - 1].fill);
+        }
         EXPECT_EQ(seen[i].pct1, std::to_string(static_cast<int>(seen[i].fill * 100.0f)) + " %");
         EXPECT_EQ(seen[i].pct2, seen[i].pct1);
         EXPECT_EQ(seen[i].word, "LOADING") << "the word waits for the load";
