@@ -149,20 +149,23 @@ TEST_F(AutoplayRunTest, TheBotWinsMissionOneAndTheStoreShowsIt) {
     EXPECT_GT(StaticVariables::iTotalCoins(), 0);
 }
 
-TEST_F(AutoplayRunTest, WithoutTheBotThePlayerDiesAndTheMissionFails) {
-    // The instructions are read (they hold the soldiers back), then nobody fires. When the
-    // player falls, the second chance waits for an answer with no time limit; "Cancel" is
-    // pressed every few seconds over the window in which the death comes, and a press while
-    // the offer is not up does nothing.
-    std::vector<std::string> args = kMissionOne;
+TEST_F(AutoplayRunTest, WithoutTheBotTheCrouchedPlayerOutlastsTheFireAndTheClockFailsTheMission) {
+    // The instructions are read (they hold the soldiers back), then nobody fires. Crouched
+    // behind the sandbags the player is shielded: the rounds wear the cover down instead, and
+    // it is the mission's clock that runs out. Its second chance waits for an answer with no
+    // time limit; "Cancel" is pressed every few seconds over the window in which the clock
+    // ends, and a press while the offer is not up does nothing.
+    // Longer than the bot's runs: the whole of the mission's four minutes.
+    std::vector<std::string> args = {"--mission", "1", "--quit-after-outcome", "--no-draw", "--frames", "18000"};
     for (int page = 0; page < 5; ++page) args.push_back("--press=Ok@" + std::to_string(8 + page));
-    for (int t = 150; t <= 240; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
+    for (int t = 150; t <= 270; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
     const RunResult r = Hardcover(args);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto outcomes = r.Of("outcome");
     ASSERT_EQ(outcomes.size(), 1u) << r.errors;
     EXPECT_EQ(outcomes[0].value("result", ""), "failed");
-    EXPECT_EQ(outcomes[0].value("reason", ""), "Player died due to low health!!");
+    EXPECT_EQ(outcomes[0].value("reason", ""), "Keep eye on time!!")
+        << "a player crouched in cover does not die of the first covers' fire";
     bool refused = false;
     for (const auto& e : r.Of("second_chance"))
         if (e.value("step", "") == "answered") refused = e.value("answer", "") == "no";
