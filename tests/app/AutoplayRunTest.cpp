@@ -483,14 +483,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
                       HeavyMission{14, 1, "Player died due to low health!!", 65},
                       // The robot boss behind the warehouses' yard gate.
-                      HeavyMission{15, 1, "Player died due to low health!!", 100},
-                      HeavyMission{8, 1, "Player died due to low health!!", 170},
-                      HeavyMission{12, 0, "Player died due to low health!!", 100},
-                      HeavyMission{16, 0, "Player died due to low health!!", 65},
-                      HeavyMission{34, 0, "Player died due to low health!!", 65},
-                      HeavyMission{36, 0, "Player died due to low health!!", 70},
-                      HeavyMission{54, 0, "Player died due to low health!!", 75},
-                      HeavyMission{55, 0, "Player died due to low health!!", 50},
+                      HeavyMission{15, 1, "Player died due to low health!!", 150},
+                      // On the train an idle rider crouched behind the wagon's sandbags is
+                      // shielded from the jeeps' gunners: he loses by the clock.
+                      HeavyMission{8, 1, "Keep eye on time!!", 310},
+                      HeavyMission{12, 0, "Keep eye on time!!", 310},
+                      HeavyMission{16, 0, "Keep eye on time!!", 310},
+                      HeavyMission{34, 0, "Keep eye on time!!", 310},
+                      HeavyMission{36, 0, "Keep eye on time!!", 310},
+                      HeavyMission{54, 0, "Keep eye on time!!", 310},
+                      HeavyMission{55, 0, "Keep eye on time!!", 310},
                       // The rifleman covers his partner: idle, the guards shoot
                       // the partner dead.
                       HeavyMission{6, 1, "Your Friend died..!!", 60}),
