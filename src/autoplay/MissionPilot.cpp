@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "autoplay/AimMath.h"
+#include "autoplay/BossPilot.h"
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
 #include "enemies/EnemyKinds.h"
@@ -84,6 +85,7 @@ engine::GameObject* FindNamedChild(engine::GameObject& root, std::string_view na
 
 bool IsLivingEnemy(const engine::GameObject& root) {
     if (!root.activeInHierarchy() || root.IsDestroyPending()) return false;
+    if (const std::optional<bool> boss = BossPartWorthShooting(root)) return *boss;
     if (const auto* soldier = root.GetComponent<AI_BehaviuorScript>())
         return soldier->mbalive && soldier->_mAiState != AIState::Die;
     if (const auto* enemy = root.GetComponent<AI_ActionsScript>()) return enemy->_mAiState != AIState::Die;

@@ -368,6 +368,12 @@ INSTANTIATE_TEST_SUITE_P(SlumStreet, AssaultMissionRunTest,
                              return "Mission" + std::to_string(p.param.mission);
                          });
 
+// Dock Road in the warehouse quarter: the ambush and its chief with the minigun.
+INSTANTIATE_TEST_SUITE_P(Warehouses, AssaultMissionRunTest, ::testing::Values(AssaultMission{5, 0}),
+                         [](const ::testing::TestParamInfo<AssaultMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
 // Missions of the heavier kinds, each with the reason an idle player loses it for: the bot wins
 // each with at least one star; a player who only reads the instructions and declines the second
 // chance loses it.
@@ -420,7 +426,9 @@ TEST_P(HeavyMissionRunTest, AnIdlePlayerLosesItForTheMissionsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90}),
+                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
+                                           // The robot boss behind the warehouses' yard gate.
+                                           HeavyMission{15, 1, "Player died due to low health!!", 100}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "state/MissionTable.h"
 #include "state/StaticVariables.h"
 
 namespace {
@@ -66,6 +67,16 @@ TEST_F(GameContentTest, EverySceneGoesLiveAndRunsAFewFrames) {
     });
     for (int i = 0; i < list->size(); ++i) {
         SCOPED_TRACE(list->NameAt(i));
+        // A mission scene goes live as a mission of it starts it: with one of its playable
+        // missions selected (its level manager enables that mission's layout).
+        for (const LevelSceneList& scene : StaticVariables::_SceneLists) {
+            if (scene.sceneName != list->NameAt(i)) continue;
+            for (int mission : scene.levels)
+                if (MissionTable::IsPlayable(mission)) {
+                    StaticVariables::iSelectedLevel(mission);
+                    break;
+                }
+        }
         ASSERT_TRUE(engine::SceneManager::LoadScene(i).ok());
         for (int f = 0; f < 10; ++f) engine::World::Get().RunFrame(1.0f / 60.0f);
         EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), i) << "nothing switched scenes on its own";

@@ -52,8 +52,11 @@ SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "postur
 # in order (the spawn's `route` points, then `to`, where it parks turned to `park_yaw`).
 DRIVE_KINDS = {"AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
 # Kinds that must be given a route: the road vehicles, and the boss helicopter, which flies the
-# children of its move-to object (placed at `to`) in order.
-ROUTE_KINDS = DRIVE_KINDS | {"AI_HelicopterBoss"}
+# children of its move-to object (placed at `to`) in order; the ground bosses wander between the
+# same children at random, and the escorted target walks them in order (three at least, since
+# its escorts stand beside the first three).
+ROUTE_KINDS = DRIVE_KINDS | {"AI_HelicopterBoss", "AI_RobotBoss", "AI_HumanBoss", "AI_BodyGuard"}
+MIN_ROUTE = {"AI_BodyGuard": 3}
 # Aircraft that fire from their hover point: their rounds live a second at about 80 m/s.
 AIRCRAFT = {"AI_Helicopter", "AI_Drone"}
 AIR_RANGE = 70.0
@@ -209,8 +212,8 @@ def _check_route(sp, kind, where):
         return
     if kind not in ROUTE_KINDS:
         raise LayoutError(f"{where}: a {kind} has no route to follow; 'route' is for {', '.join(sorted(ROUTE_KINDS))}")
-    if not isinstance(route, list) or not route:
-        raise LayoutError(f"{where}: 'route' must list at least one point")
+    if not isinstance(route, list) or len(route) < MIN_ROUTE.get(kind, 1):
+        raise LayoutError(f"{where}: 'route' must list at least {MIN_ROUTE.get(kind, 1)} point(s) for a {kind}")
     for i, p in enumerate(route):
         _vec(p, where, f"route[{i}]")
 

@@ -3,6 +3,8 @@
 # definitions:
 #   content/templates/Cover*.json, Barrel, Crate, PowerPole   the repeated pieces
 #   content/templates/AI_Helicopter*.json, AI_Drone, effects  the enemy aircraft (aircraft.py)
+#   content/templates/AI_RobotBoss, AI_HumanBoss, AI_EscortedTarget, AI_Escort
+#                                                             the ground bosses and the escorted target (bosses.py)
 #   content/templates/Truck, Jeep, JeepWithGunner, VehicleExplosion, RPGPlayer
 #                                                             the vehicles and the rocket rig
 #   content/templates/MissionManagers.json                    the managers of a mission scene
@@ -23,6 +25,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "content"))
 
 import aircraft  # noqa: E402
+import bosses  # noqa: E402
 import layouts  # noqa: E402
 import managers  # noqa: E402
 import pieces  # noqa: E402
@@ -31,14 +34,16 @@ import slum_city  # noqa: E402
 import sniper_district  # noqa: E402
 import stealth_rigs  # noqa: E402
 import vehicles  # noqa: E402
+import warehouse_district  # noqa: E402
 from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa: E402
 
 # Templates this command writes itself, before the managers that name them.
-GENERATED_TEMPLATES = (set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEMPLATES) |
+GENERATED_TEMPLATES = (set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEMPLATES) | set(bosses.TEMPLATES) |
                        set(stealth_rigs.TEMPLATES))
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
-WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world}
+WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world,
+          warehouse_district.SCENE: warehouse_district.world}
 
 
 class LevelsError(Exception):
@@ -130,6 +135,7 @@ def main():
               + (": it " + "; it ".join(needs) if needs else ""), file=sys.stderr)
     written = pieces.write_piece_templates()
     written += aircraft.write_templates()
+    written += bosses.write_templates()
     written += vehicles.write_vehicle_templates()
     written += rocket_rig.write_rig_templates()
     written += stealth_rigs.write_rig_templates()

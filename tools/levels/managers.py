@@ -19,7 +19,10 @@ ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj
                    "obj_AITruck": "Truck", "obj_AIJeep": "Jeep", "obj_AIJeepWithShoot": "JeepWithGunner",
                    "obj_AIJeepTrain": "JeepWithGunner",
                    # The patrol guard, for stealth and protect layouts and the factory's spawn type 2.
-                   "obj_AIPatrolling": "AIPatrolling"}
+                   "obj_AIPatrolling": "AIPatrolling",
+                   # The ground bosses, the escorted target and its escorts.
+                   "obj_AIRobotBoss": "AI_RobotBoss", "obj_AIHumanBoss": "AI_HumanBoss",
+                   "obj_AIBodyGuard": "AI_EscortedTarget", "obj_AIBodyGuardEscort": "AI_Escort"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]

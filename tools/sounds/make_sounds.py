@@ -1326,6 +1326,28 @@ def explosion_heavy():
     return normalize(fade(softclip(out, 1.4), 0, 0.6), 0.85)
 
 
+def robot_step():
+    """The robot boss's footfall: a heavy low thud on the paving, a hydraulic hiss and the clank
+    of its steel foot settling."""
+    rng = random.Random(131)
+    n = samples(0.7)
+    thud = multiply(osc("sine", n, glide(90, 38, 0.05)), exp_env(n, 0.12))
+    hiss = multiply(svf(noise(n, rng), 3200, 0.7, "band"), exp_env(n, 0.09, 0.02))
+    out = mix(thud, hiss, 0, 0.18)
+    mix(out, clank(260.0, 0.18, 2.5), samples(0.015), 0.35)
+    mix(out, clank(610.0, 0.08, 3.5), samples(0.09), 0.12)
+    return normalize(fade(softclip(out, 1.3), 0, 0.1), 0.8)
+
+
+def boss_step():
+    """The human boss's heavy boot on grit: a deeper heel than a soldier's and a longer crunch."""
+    rng = random.Random(132)
+    n = samples(0.3)
+    heel = multiply(osc("sine", n, glide(110, 52, 0.02)), exp_env(n, 0.05))
+    crunch = multiply(svf(noise(n, rng), 1600, 0.9, "band"), exp_env(n, 0.06, 0.005))
+    return normalize(fade(mix(heel, crunch, 0, 0.6), 0, 0.05), 0.6)
+
+
 # ---------------------------------------------------------------------------------------------
 
 EFFECTS = {
@@ -1353,6 +1375,8 @@ EFFECTS = {
     "rotor": rotor,
     "engine": engine,
     "drone_hover": drone_hover,
+    "robot_step": robot_step,
+    "boss_step": boss_step,
 }
 MUSIC = {
     "music_menu": music_menu,
