@@ -1,7 +1,9 @@
 // Mission 1 headless, as the host runs it: how much faster than real time the autoplay bot
 // plays the whole mission, and what one frame costs with every wave's soldiers alive at once;
-// the same frame for mission 2, the rifleman on his perch, and for mission 7, the rocket
-// mission, with every truck, jeep, gunner and soldier of its waves out at once. Each comes with
+// the same frame for mission 2, the rifleman on his perch, for the missions of machines (7 in
+// the street, 13 and 14 in the sniper district) with every vehicle, aircraft, gunner and soldier
+// of their waves out at once, and for mission 55 on the running train with all its jeeps
+// alongside. Each comes with
 // and without the drawing bridge (the view gathering frames for the null renderer), since that
 // bridge is most of a headless frame.
 // Run from the release build: build/release/bench/autoplay/autoplay_bench
@@ -215,18 +217,17 @@ void BM_MissionTwoFrameAllWaves(benchmark::State& state) {
     FrameAllWaves(state, 2, 14.0);
 }
 BENCHMARK(BM_MissionTwoFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
-// One frame of mission 7 with every entry of every wave out at once (three trucks, five jeeps,
-// four of them with their gunners firing, four soldiers at their covers), the vehicles parked
-// down the street. The player is kept alive and does not fire.
-// Counters: median and 90th-percentile frame time in milliseconds.
-void BM_MissionSevenFrameAllWaves(benchmark::State& state) {
+// One frame of a mission with every entry of every wave out at once, made through the kinds
+// table as their waves would make them, `settle` seconds after they came out. The player is
+// kept alive and does not fire. Counters: median and 90th-percentile frame time in milliseconds.
+void FrameEveryEntry(benchmark::State& state, int mission, double settle) {
     const bool draw = state.range(0) != 0;
-    MissionHost host(draw, /*withBot=*/false, 7);
+    MissionHost host(draw, /*withBot=*/false, mission);
     if (!host.loaded()) {
-        state.SkipWithError("mission 7's scene did not load");
+        state.SkipWithError("the mission's scene did not load");
         return;
     }
-    engine::Prefs::SetInt(StaticVariables::MakeKey("Ins_", 7), 1);  // its instructions were read
+    engine::Prefs::SetInt(StaticVariables::MakeKey("Ins_", mission), 1);  // its instructions were read
     auto run = [](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) engine::World::Get().RunFrame(kDt);
     };
@@ -236,16 +237,17 @@ void BM_MissionSevenFrameAllWaves(benchmark::State& state) {
         engine::World::Get().RunFrame(kDt);
     AI_managerScripts* factory = AI_managerScripts::Instance.Get();
     LevelManager* level = LevelManager::Instance.Get();
-    engine::GameObject* layout = engine::GameObject::Find("Level 7");
+    engine::GameObject* layout = engine::GameObject::Find("Level " + std::to_string(mission));
     LevelData* data = layout ? layout->GetComponent<LevelData>() : nullptr;
     if (!factory || !level || !data) {
-        state.SkipWithError("mission 7 has no factory, level manager or layout");
+        state.SkipWithError("the mission has no factory, level manager or layout");
         return;
     }
-    // Wave 1 is already out; every later entry is created now, as its wave would create it.
-    for (const LevelPointData& point : data->levelPtData)
-        for (const AICreatePoints& entry : point.obj_enemyPoints) {
-            if (entry.i_CreateOrder == 1) continue;
+    // The first point's wave 1 is already out; every other entry is created now, as its wave
+    // would create it.
+    for (size_t p = 0; p < data->levelPtData.size(); ++p)
+        for (const AICreatePoints& entry : data->levelPtData[p].obj_enemyPoints) {
+            if (p == 0 && entry.i_CreateOrder == 1) continue;
             const EnemyKind* kind = FindEnemyKind(entry.m_AI_Type);
             if (!kind || !kind->spawn) continue;
             SpawnRequest r;
@@ -260,7 +262,7 @@ void BM_MissionSevenFrameAllWaves(benchmark::State& state) {
         }
     engine::GameObject* player = engine::GameObject::FindWithTag("Player");
     if (PlayerBehaviour* pb = player ? player->GetComponent<PlayerBehaviour>() : nullptr) pb->life = 1e9f;
-    run(25.0);  // the vehicles parked, the soldiers at their covers, the gunners firing
+    run(settle);
     state.counters["enemies"] = static_cast<double>(factory->AI_CharactersList.size());
     state.counters["vehicles"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("vehicle").size());
 
@@ -282,6 +284,33 @@ void BM_MissionSevenFrameAllWaves(benchmark::State& state) {
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     }
 }
+
+// Mission 7: three trucks, five jeeps, four of them with their gunners firing, four soldiers at
+// their covers, the vehicles parked down the street.
+void BM_MissionSevenFrameAllWaves(benchmark::State& state) {
+    FrameEveryEntry(state, 7, 25.0);  // the vehicles parked, the soldiers at their covers
+}
 BENCHMARK(BM_MissionSevenFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Mission 13: the rifleman on the Lookout, the soldiers of every point in the street, the square
+// and on the roofs, and the helicopters hovering with their door gunners firing.
+void BM_MissionThirteenFrameAllWaves(benchmark::State& state) {
+    FrameEveryEntry(state, 13, 25.0);  // the aircraft hovering, the soldiers at their covers
+}
+BENCHMARK(BM_MissionThirteenFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Mission 14, the busiest of the machines' missions: seven drones, three helicopters, a truck, a
+// jeep with its gunner and eight soldiers, all out at once round the launcher on the Lookout.
+void BM_MissionFourteenFrameAllWaves(benchmark::State& state) {
+    FrameEveryEntry(state, 14, 25.0);
+}
+BENCHMARK(BM_MissionFourteenFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Mission 55, the busiest on the desert line: all sixteen jeeps off the running train at once,
+// crowding round its target point, their gunners firing at the rider, the sand tiles looping.
+void BM_MissionFiftyFiveFrameAllWaves(benchmark::State& state) {
+    FrameEveryEntry(state, 55, 25.0);  // caught up with the train
+}
+BENCHMARK(BM_MissionFiftyFiveFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "autoplay/BossPilot.h"
 #include "enemies/AI_ActionsScript.h"
 #include "enemies/AI_BehaviuorScript.h"
+#include "enemies/AI_CivilianScript.h"
+#include "enemies/AI_PatrollingScript.h"
 #include "enemies/EnemyKinds.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Log.h"
@@ -88,6 +90,8 @@ bool IsLivingEnemy(const engine::GameObject& root) {
     if (const std::optional<bool> boss = BossPartWorthShooting(root)) return *boss;
     if (const auto* soldier = root.GetComponent<AI_BehaviuorScript>())
         return soldier->mbalive && soldier->_mAiState != AIState::Die;
+    // A fallen guard lies a few seconds before he is taken away.
+    if (const auto* guard = root.GetComponent<AI_PatrollingScript>()) return guard->mbAlive;
     if (const auto* enemy = root.GetComponent<AI_ActionsScript>()) return enemy->_mAiState != AIState::Die;
     return true;
 }
@@ -98,9 +102,26 @@ engine::GameObject* EnemyRootOf(engine::GameObject* struck) {
     return nullptr;
 }
 
+bool CivilianInLineOfFire(engine::Vec3 eye, engine::Vec3 direction, float margin) {
+    for (engine::GameObject* civilian : engine::GameObject::FindGameObjectsWithTag("Civilians")) {
+        const auto* script = civilian->GetComponent<AI_CivilianScript>();
+        if (!civilian->activeInHierarchy() || (script && !script->mbalive)) continue;
+        // The body as a segment from the feet to the head, against the ray.
+        const engine::Vec3 feet = civilian->transform().position();
+        for (const float h : {0.3f, 0.9f, 1.5f}) {
+            const engine::Vec3 p = feet + engine::Vec3(0.0f, h, 0.0f);
+            const float along = glm::dot(p - eye, direction);
+            if (along <= 0.0f) continue;
+            if (glm::length(eye + direction * along - p) < margin) return true;
+        }
+    }
+    return false;
+}
+
 void MissionPilot::Reset() {
     sniper_.Reset();
     rocket_.Reset();
+    train_.Reset();
     stealth_.Reset();
     target_ = {};
     head_ = false;
@@ -245,7 +266,10 @@ void MissionPilot::Step(Fingers& fingers) {
         target_ = pick->root;
         head_ = useHead;
     }
-    const engine::Vec3 point = useHead ? pick->head : pick->body;
+    const bool riding = TrainPilot::Rides();
+    const engine::Vec3 point = riding ? train_.Lead(pick->root, useHead ? pick->head : pick->body, eye,
+                                                    engine::Time::deltaTime())
+                                      : (useHead ? pick->head : pick->body);
 
     // Closed on the camera as drawn: the pivots lag behind the commanded angles, so the drag
     // asks for "where the camera is now, plus the error" rather than adding to the command.
@@ -266,14 +290,28 @@ void MissionPilot::Step(Fingers& fingers) {
     const float tolerance = std::max(2.0f, 3.0f * AngularRadius(useHead ? pick->headRadius : 0.3f,
                                                                  glm::length(point - eye)));
     const bool risen = StaticVariables::sv_CoverToFireAnimComplete;
-    if (CrosshairOnEnemy(eye, forward) || (!risen && seen && error.total <= tolerance)) lastOnTarget_ = now;
+    if (riding) {
+        // From the train only a round that will strike where the bot aims is worth it: the
+        // head itself when it aims at the head, and only once the jeep is near.
+        const bool near = pick->distance <= TrainPilot::kFireRange;
+        engine::RaycastHit hit;
+        const bool struck =
+            engine::Physics::Raycast(eye, forward, engine::Physics::kInfinity, WeaponBase::kShotMask, hit) &&
+            EnemyRootOf(hit.gameObject) == pick->root && (!useHead || IsHeadTag(hit.gameObject->tag()));
+        if (near && (struck || (!risen && seen && error.total <= tolerance))) lastOnTarget_ = now;
+    } else if (CrosshairOnEnemy(eye, forward) || (!risen && seen && error.total <= tolerance)) {
+        lastOnTarget_ = now;
+    }
     const WeaponBase* weapon = player->GetCurrentWeapon();
     const bool reloading = StaticVariables::sv_breloadingGun || (weapon && weapon->reloadProgress);
-    const bool wantFire = fireButton && !reloading && now - lastOnTarget_ <= settings_.fireGrace;
+    const float grace = riding ? TrainPilot::kFireGrace : settings_.fireGrace;
+    const bool wantFire = fireButton && !reloading && now - lastOnTarget_ <= grace;
     // The scope and the tube fire one round per press: tap instead of holding.
     const eLEVEL_GUN_STATE kind = StaticVariables::mGunSelectedState;
     const bool taps = kind == eLEVEL_GUN_STATE::Sniper || kind == eLEVEL_GUN_STATE::RPG;
-    if (wantFire && !(taps && fingers.fireDown()))
+    // Never into a civilian: the round would take the mission's civilian star with it.
+    const bool civilianInLine = CivilianInLineOfFire(eye, forward);
+    if (wantFire && !civilianInLine && !(taps && fingers.fireDown()))
         fingers.HoldFire(*fireButton);
     else
         fingers.LiftFire();

@@ -14,6 +14,7 @@
 #include "autoplay/Fingers.h"
 #include "autoplay/SniperPilot.h"
 #include "autoplay/RocketPilot.h"
+#include "autoplay/TrainPilot.h"
 #include "autoplay/StealthPilot.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Handle.h"
@@ -71,6 +72,7 @@ private:
     PilotSettings settings_;
     SniperPilot sniper_;  // flies the scoped rifle's missions
     RocketPilot rocket_;  // the launcher's own way of choosing and firing
+    TrainPilot train_;    // leads the targets that pass the running train
     StealthPilot stealth_;  // sneaks from hiding spot to hiding spot
     std::vector<Candidate> candidates_;
     engine::Handle<engine::GameObject> target_;
@@ -84,5 +86,8 @@ bool IsLivingEnemy(const engine::GameObject& root);
 // The enemy root a struck collider's object belongs to (the first parent with an enemy tag),
 // or null.
 engine::GameObject* EnemyRootOf(engine::GameObject* struck);
+// Whether a living civilian stands within `margin` metres of the line of fire from `eye` along
+// `direction` (a unit vector): a round that strays or misses could find it.
+bool CivilianInLineOfFire(engine::Vec3 eye, engine::Vec3 direction, float margin = 0.8f);
 
 }  // namespace autoplay

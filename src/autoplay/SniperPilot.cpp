@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "autoplay/MissionPilot.h"
+#include "autoplay/ProtectPilot.h"
 #include "enemies/EnemyKinds.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
@@ -70,19 +71,38 @@ bool Standing(const engine::GameObject& root) {
     return pose != engine::AnimatorPose::Cover && pose != engine::AnimatorPose::Crouch;
 }
 
-// The enemy roots the sniper can take: every target kind's body tags, each root once.
+// The enemy a struck or tagged collider belongs to: the outermost tagged object above it, so a
+// drone's arms (tagged like its body) are the drone's and not four more targets.
+engine::GameObject* OutermostEnemy(engine::GameObject* part) {
+    engine::GameObject* root = EnemyRootOf(part);
+    while (root) {
+        engine::Transform* up = root->transform().parent();
+        engine::GameObject* above = up ? EnemyRootOf(&up->gameObject()) : nullptr;
+        if (!above) break;
+        root = above;
+    }
+    return root;
+}
+
+// The enemy roots the sniper can take: every target kind's body tags, each enemy once.
 std::vector<engine::GameObject*> TargetRoots() {
     std::vector<engine::GameObject*> out;
     for (const EnemyKind& kind : EnemyKinds()) {
         if (!kind.isTarget) continue;
         for (std::string_view tag : kind.hitTags)
-            for (engine::GameObject* root :
+            for (engine::GameObject* tagged :
                  engine::GameObject::FindGameObjectsWithTag(std::string(tag)))
-                if (std::find(out.begin(), out.end(), root) == out.end() &&
-                    EnemyRootOf(root) == root)
+                if (engine::GameObject* root = OutermostEnemy(tagged);
+                    root && std::find(out.begin(), out.end(), root) == out.end())
                     out.push_back(root);
     }
     return out;
+}
+
+// "Parent/Child" of what blocks a line, so a trace names the wall and not only "Walls".
+std::string PathOf(const engine::GameObject& go) {
+    const engine::Transform* parent = go.transform().parent();
+    return parent ? parent->gameObject().name() + "/" + go.name() : go.name();
 }
 
 float Wrap180(float a) {
@@ -120,7 +140,7 @@ void SniperPilot::Reset() {
     LiftTap();
     target_ = {};
     candidates_.clear();
-    onHeadSince_ = -1.0;
+    onMarkSince_ = -1.0;
     lastTap_ = -1e9;
 }
 
@@ -139,38 +159,59 @@ void SniperPilot::LiftTap() {
     tapDown_ = false;
 }
 
+bool SniperPilot::Strikes(const engine::GameObject* struck, const Candidate& c) {
+    if (!struck) return false;
+    // A soldier is taken only through his head, which the head-shot star counts.
+    if (c.onHead) return struck == c.aim;
+    return OutermostEnemy(const_cast<engine::GameObject*>(struck)) == c.root;
+}
+
 void SniperPilot::Collect(engine::Vec3 eye, engine::Vec3 forward, engine::Vec3 muzzle) {
     candidates_.clear();
     for (engine::GameObject* root : TargetRoots()) {
         if (!IsLivingEnemy(*root)) continue;
         Candidate c;
         c.root = root;
-        c.head = FindHead(*root);
-        if (!c.head || !Middle(*c.head, c.point)) continue;  // the scope is for heads
-        const engine::Vec3 toHead = c.point - eye;
-        c.distance = glm::length(toHead);
+        // A soldier is taken by the head. What has none (a helicopter's door gunner, a drone)
+        // falls to one round anywhere on its own collider: the middle of it is the mark.
+        c.aim = FindHead(*root);
+        c.onHead = c.aim != nullptr;
+        if (!c.aim) c.aim = root;
+        if (!Middle(*c.aim, c.point)) continue;
+        const engine::Vec3 toMark = c.point - eye;
+        c.distance = glm::length(toMark);
         if (c.distance < 1e-3f) continue;
-        c.offAim = ErrorBetween(forward, toHead).total;
+        c.offAim = ErrorBetween(forward, toMark).total;
         engine::RaycastHit seen, fired;
-        const bool fromEye = engine::Physics::Raycast(eye, toHead / c.distance, c.distance + 0.5f,
+        const bool fromEye = engine::Physics::Raycast(eye, toMark / c.distance, c.distance + 0.5f,
                                                       WeaponBase::kShotMask, seen) &&
-                             seen.gameObject == c.head;
+                             Strikes(seen.gameObject, c);
         const engine::Vec3 line = c.point - muzzle;
         const float along = glm::length(line);
         const bool fromBarrel = along > 1e-3f &&
                                 engine::Physics::Linecast(muzzle, c.point + line / along * 0.3f,
                                                           WeaponBase::kShotMask, fired) &&
-                                fired.gameObject == c.head;
+                                Strikes(fired.gameObject, c);
         c.inSight = fromEye && fromBarrel;
+        if (!fromEye)
+            c.blocker = seen.gameObject;
+        else if (!fromBarrel)
+            c.blocker = fired.gameObject;
         c.standing = Standing(*root);
         candidates_.push_back(c);
     }
 }
 
 const SniperPilot::Candidate* SniperPilot::Choose() const {
-    // A head in sight of a standing man first; among equals the one already in the reticle,
+    // A mark in sight on an enemy standing up first (one hidden or ducked drops behind any that
+    // is not, so the rifle leaves it); covering a friend, then the guards that watch the
+    // friend's next leg, nearest to it first; among equals the one already in the reticle,
     // then the one nearest to where the rifle points (a long swing is time under fire).
+    const std::optional<FriendLeg> leg = FriendsNextLeg();
     auto rank = [](const Candidate& c) { return (c.inSight ? 2 : 0) + (c.standing ? 1 : 0); };
+    auto watch = [&leg](const Candidate& c) {
+        return leg ? DistanceToLeg(*leg, c.root->transform().position()) : 0.0f;
+    };
     const Candidate* best = nullptr;
     for (const Candidate& c : candidates_) {
         if (!best) {
@@ -181,6 +222,18 @@ const SniperPilot::Candidate* SniperPilot::Choose() const {
         if (rc != rb) {
             if (rc > rb) best = &c;
             continue;
+        }
+        if (leg) {
+            const float wc = watch(c), wb = watch(*best);
+            const bool cWatches = wc < kWatchesLeg, bWatches = wb < kWatchesLeg;
+            if (cWatches != bWatches) {
+                if (cWatches) best = &c;
+                continue;
+            }
+            if (cWatches && std::abs(wc - wb) > 2.0f) {
+                if (wc < wb) best = &c;
+                continue;
+            }
         }
         const bool cCurrent = c.root == target_.Get(), bCurrent = best->root == target_.Get();
         if (cCurrent != bCurrent) {
@@ -247,7 +300,7 @@ void SniperPilot::Step(Fingers& fingers, const std::function<void(nlohmann::json
             if (onDecision) onDecision({{"action", "zoom"}, {"step", camera->scopeZoomStep + 1}});
         }
 
-    // 3. A head to take.
+    // 3. A mark to take: a head, or an aircraft's gunner or body.
     const engine::Vec3 eye = cam->transform().position();
     const engine::Vec3 forward = cam->transform().forward();
     const engine::GameObject* muzzleObject = weapon->barrel.Get();
@@ -256,7 +309,7 @@ void SniperPilot::Step(Fingers& fingers, const std::function<void(nlohmann::json
     const Candidate* pick = Choose();
     if (!pick) {
         target_ = {};
-        onHeadSince_ = -1.0;
+        onMarkSince_ = -1.0;
         fingers.HoldAim(aimArea);
         return;
     }
@@ -264,11 +317,11 @@ void SniperPilot::Step(Fingers& fingers, const std::function<void(nlohmann::json
         if (onDecision)
             onDecision({{"action", "target"},
                         {"name", pick->root->name()},
-                        {"aim", "head"},
+                        {"aim", pick->onHead ? "head" : "body"},
                         {"distance", std::round(static_cast<double>(pick->distance) * 10.0) / 10.0},
                         {"visible", pick->inSight}});
         target_ = pick->root;
-        onHeadSince_ = -1.0;
+        onMarkSince_ = -1.0;
     }
 
     // 4. Lay the reticle on it from where the camera really sits: off the pivots' axis by the
@@ -293,29 +346,29 @@ void SniperPilot::Step(Fingers& fingers, const std::function<void(nlohmann::json
                                 camera->mouseSensitivity};
     fingers.Drag(aimArea, DragFor(yawTurn, pitchTurn, dt, response, settings_.maxDragSpeed * dt));
 
-    // 5. One press when the round would strike the head: the camera's ray meets it and so does
+    // 5. One press when the round would strike the mark: the camera's ray meets it and so does
     // the barrel's line to that point.
-    bool onHead = false;
+    bool onMark = false;
     engine::RaycastHit aim;
     if (engine::Physics::Raycast(eye, forward, engine::Physics::kInfinity, WeaponBase::kShotMask,
                                  aim) &&
-        aim.gameObject == pick->head) {
+        Strikes(aim.gameObject, *pick)) {
         engine::RaycastHit line;
-        onHead =
+        onMark =
             engine::Physics::Linecast(muzzle, aim.point + forward, WeaponBase::kShotMask, line) &&
-            line.gameObject == pick->head;
+            Strikes(line.gameObject, *pick);
     }
-    if (!onHead || !pick->standing) {
-        onHeadSince_ = -1.0;
-    } else if (onHeadSince_ < 0.0) {
-        onHeadSince_ = now;
+    if (!onMark || !pick->standing) {
+        onMarkSince_ = -1.0;
+    } else if (onMarkSince_ < 0.0) {
+        onMarkSince_ = now;
     }
     const bool ready = !reloading && !weapon->shootProgress && weapon->currentAmmo > 0 && !tapDown_;
-    if (ready && onHeadSince_ >= 0.0 && now - onHeadSince_ >= settings_.steadyFor &&
+    if (ready && onMarkSince_ >= 0.0 && now - onMarkSince_ >= settings_.steadyFor &&
         now - lastTap_ >= settings_.tapGap) {
         fingers.HoldFire(*fireButton);
         lastTap_ = now;
-        onHeadSince_ = -1.0;
+        onMarkSince_ = -1.0;
         if (onDecision)
             onDecision(
                 {{"action", "fire"},
@@ -327,9 +380,11 @@ void SniperPilot::Step(Fingers& fingers, const std::function<void(nlohmann::json
         nextTrace_ = now + 1.0;
         engine::Log::Write(
             engine::LogLevel::Debug,
-            fmt::format("autoplay: sniper on {} ({:.1f} m, in sight {}, standing {}) off by "
+            fmt::format("autoplay: sniper on {} ({:.1f} m, in sight {}{}, standing {}) off by "
                         "{:.2f}/{:.2f} deg, zoom step {}, ammo {}",
-                        pick->root->name(), pick->distance, pick->inSight, pick->standing,
+                        pick->root->name(), pick->distance, pick->inSight,
+                        pick->blocker ? " behind " + PathOf(*pick->blocker) : std::string(),
+                        pick->standing,
                         error.yaw, error.pitch, camera->scopeZoomStep, weapon->currentAmmo));
     }
 }

@@ -1,7 +1,8 @@
 // The bot's hands behind a scoped rifle: the first press raises the scope, the zoom control is
 // stepped to its strongest lens, the reticle is laid on the head of an enemy standing in sight
-// (from where the pushed-in camera really is, its sway included), and the trigger is pressed once
-// when the round would strike that head; then it waits for the round and any reload. Touches only.
+// (or on the body of what has no head: a helicopter's door gunner, a drone), from where the
+// pushed-in camera really is, its sway included, and the trigger is pressed once when the round
+// would strike that mark; then it waits for the round and any reload. Touches only.
 #pragma once
 
 #include <functional>
@@ -54,13 +55,19 @@ public:
 private:
     struct Candidate {
         engine::GameObject* root = nullptr;
-        engine::GameObject* head = nullptr;
-        engine::Vec3 point{0.0f};  // the head's middle
+        // What the round must strike: a soldier's head, or the body of what has none.
+        engine::GameObject* aim = nullptr;
+        bool onHead = false;
+        engine::Vec3 point{0.0f};  // the middle of `aim`
         float distance = 0.0f;
         float offAim = 0.0f;    // degrees from where the camera looks now
-        bool inSight = false;   // the camera and the barrel both see the head
+        bool inSight = false;   // the camera and the barrel both see the mark
         bool standing = false;  // not ducked behind his cover
+        // What stands in the way when the head is not in sight, for the debug trace.
+        const engine::GameObject* blocker = nullptr;
     };
+    // Whether a round stopped by `struck` counts on `c`'s mark.
+    static bool Strikes(const engine::GameObject* struck, const Candidate& c);
     void Collect(engine::Vec3 eye, engine::Vec3 forward, engine::Vec3 muzzle);
     const Candidate* Choose() const;
     // Taps `button` with the third finger: down now, up on the next call.
@@ -70,7 +77,7 @@ private:
     SniperSettings settings_;
     std::vector<Candidate> candidates_;
     engine::Handle<engine::GameObject> target_;
-    double onHeadSince_ = -1.0;
+    double onMarkSince_ = -1.0;
     double lastTap_ = -1e9;
     bool tapDown_ = false;
     engine::Vec2 tapAt_{0.0f};

@@ -4,6 +4,7 @@
 
 #include "enemies/IKHandler.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Instantiate.h"
@@ -119,8 +120,19 @@ void AI_JeepArmy::ChopperShootPLAyer() {
     // The bullet keeps its template's damage: a jeep gunner's rounds all do the same.
     GameObject* bullet = engine::Instantiate(*bulletTemplate, from, turn);
     const engine::Vec3 along = aim - from;
-    if (auto* body = bullet->GetComponent<engine::Rigidbody>(); body && glm::length(along) > 1e-6f)
+    if (auto* body = bullet->GetComponent<engine::Rigidbody>(); body && glm::length(along) > 1e-6f) {
         body->AddForce(glm::normalize(along) * kBulletImpulse, engine::ForceMode::Impulse);
+        // The round leaves with the speed of the jeep it is fired from: from a jeep keeping pace
+        // with the train, a round that did not would fall behind the rider it was aimed at.
+        body->AddForce(CarrierVelocity(), engine::ForceMode::VelocityChange);
+    }
+}
+
+engine::Vec3 AI_JeepArmy::CarrierVelocity() const {
+    const engine::Transform* up = transform().parent();
+    const engine::NavMeshAgent* agent =
+        up ? up->gameObject().GetComponent<engine::NavMeshAgent>() : nullptr;
+    return agent && agent->enabled() ? agent->velocity() : engine::Vec3(0.0f);
 }
 
 void AI_JeepArmy::AddScore(int points) const {

@@ -50,6 +50,8 @@ public:
     engine::Routine FiringCycle();
 
 private:
+    // How fast the jeep he stands on goes (nothing once it is a wreck). [Units: m/s]
+    engine::Vec3 CarrierVelocity() const;
     void AddScore(int points) const;
     void ShowLife(float fraction);
     bool dead_ = false;

@@ -1,11 +1,13 @@
 // The vehicle's drive along its route and its one destruction.
 #include "enemies/JeepMovement_Script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/AICreatePoints.h"
 #include "enemies/AI_JeepArmy.h"
 #include "enemies/AI_managerScripts.h"
+#include "enemies/TrainMovement_Script.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Instantiate.h"
@@ -75,8 +77,7 @@ void JeepMovement_Script::Drive() {
     const int routeLength = static_cast<int>(m_TargetList.size());
     // A train jeep chases the train's target point, wherever its route says it should go.
     if (isTrainScene)
-        if (engine::GameObject* last = m_Target.Get())
-            a->SetDestination(last->transform().position());
+        if (engine::GameObject* last = m_Target.Get()) KeepPace(*a, last->transform().position());
     if (a->remainingDistance() < kReachDistance && reachedPoint < routeLength) {
         if (engine::GameObject* next = m_TargetList[static_cast<size_t>(reachedPoint)].Get())
             a->SetDestination(next->transform().position());
@@ -99,6 +100,24 @@ void JeepMovement_Script::Drive() {
         if (engine::GameObject* last = m_Target.Get())
             transform().setRotation(player_math::SlerpClamped(transform().rotation(),
                                                               last->transform().rotation(), dt));
+}
+
+void JeepMovement_Script::KeepPace(engine::NavMeshAgent& a, engine::Vec3 target) {
+    const TrainMovement_Script* train = TrainMovement_Script::Instance.Get();
+    const engine::Vec3 pace = train ? train->Velocity() : engine::Vec3(0.0f);
+    const float trainSpeed = glm::length(pace);
+    if (trainSpeed < 1e-3f) {
+        a.speed = MfSpeed;
+        a.SetDestination(target);
+        return;
+    }
+    // Driving straight at a point that runs away, the jeep would arrive, brake to a halt, fall
+    // behind and race past again; it heads ahead of the point instead and matches the train's
+    // speed, faster while it lags behind the point, slower while it is ahead.
+    const engine::Vec3 along = pace / trainSpeed;
+    const float lag = glm::dot(target - transform().position(), along);
+    a.speed = std::clamp(trainSpeed + lag / kPaceCatchUp, 0.0f, MfSpeed);
+    a.SetDestination(target + pace * kPaceLookAhead);
 }
 
 void JeepMovement_Script::OnRocketBlast() {

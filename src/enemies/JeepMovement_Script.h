@@ -20,6 +20,11 @@ public:
     // A route point counts as reached this near; the last one starts the parking turn this near.
     static constexpr float kReachDistance = 1.0f;  // [Units: m]
     static constexpr float kParkDistance = 2.0f;   // [Units: m]
+    // A train jeep heads this far ahead of its target point, by the train's speed, so it never
+    // arrives and stops beside a train that is already gone. [Units: s]
+    static constexpr float kPaceLookAhead = 1.0f;
+    // ... and drives at the train's speed plus its lag behind the target point over this. [Units: s]
+    static constexpr float kPaceCatchUp = 2.0f;
     // The wave lets the wreck go after this long, and the wreck and its explosion go after
     // kWreckSeconds. [Units: s]
     static constexpr float kLeaveWaveSeconds = 1.5f;
@@ -59,6 +64,8 @@ public:
 
 private:
     void Drive();
+    // A train jeep: heads ahead of its target point at the train's pace. [Units: m]
+    void KeepPace(engine::NavMeshAgent& a, engine::Vec3 target);
     void ThrowWheels();
     void Char();
 };

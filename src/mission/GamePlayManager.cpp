@@ -68,12 +68,23 @@ bool GamePlayManager::OnMissionEvent(const MissionEventData& e) {
         case MissionEvent::PlayerLost:
             OnLevelFailed();
             return true;
+        case MissionEvent::MissionAccomplished:
         case MissionEvent::StealthDestinationReached:
             OnLevelComplete();
             return true;
         default:
             return false;
     }
+}
+
+void GamePlayManager::OfferSecondChanceFor(std::string_view source,
+                                           std::function<void(bool)> answer) {
+    eRetriveSource asker = eRetriveSource::Unknown;
+    for (const eRetriveSource s : {eRetriveSource::Timer, eRetriveSource::LifeBar,
+                                   eRetriveSource::Player, eRetriveSource::ProtectedFriend,
+                                   eRetriveSource::PatrolGuard})
+        if (ToString(s) == source) asker = s;
+    ShowRetriveLevel(std::move(answer), asker);
 }
 
 bool GamePlayManager::RefusesOutcome() {

@@ -46,6 +46,7 @@ public:
     void OfferSecondChance(std::function<void(bool)> answer) override {
         ShowRetriveLevel(std::move(answer), eRetriveSource::Player);
     }
+    void OfferSecondChanceFor(std::string_view source, std::function<void(bool)> answer) override;
     void OfferSecondChanceFromGuard(std::function<void(bool)> answer) override {
         ShowRetriveLevel(std::move(answer), eRetriveSource::PatrolGuard);
     }

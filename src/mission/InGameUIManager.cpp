@@ -139,6 +139,15 @@ bool InGameUIManager::OnMissionEvent(const MissionEventData& e) {
         case MissionEvent::CoverLeft:
             SlideTopCinematicIn();
             return true;
+        case MissionEvent::FriendLife:
+            SetLifeForProtectedPlayer(e.value);
+            return true;
+        case MissionEvent::FriendShown:
+            EnableProtectedPlayerUI();
+            return true;
+        case MissionEvent::IntroEnded:
+            CheckforShowInstructions();
+            return true;
         case MissionEvent::GuardAlert:
             OnAlertUI();
             return true;

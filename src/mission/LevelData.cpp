@@ -43,6 +43,7 @@ HC_DEFINE_COMPONENT(LevelData) {
     t.field("mb_IsTargetOnlyProtectPlayer", &LevelData::mb_IsTargetOnlyProtectPlayer);
     t.field("mLevelPlayer", &LevelData::mLevelPlayer);
     t.field("levelPtData", &LevelData::levelPtData);
+    t.field("enum_SniperStance", &LevelData::enum_SniperStance);
     t.field("mi_CharacterPoint", &LevelData::mi_CharacterPoint);
     t.op("MoveCharacterToNextPoint", &LevelData::MoveCharacterToNextPoint);
     t.op("CreateAIObjects", &LevelData::CreateAIObjects);
@@ -85,6 +86,10 @@ void LevelData::Start() {
             if (hud) hud->SlideTopCinematicOut();
             if (TrainMovement_Script* train = TrainMovement_Script::Instance.Get()) {
                 train->EnablePlayer();
+                obj_player = train->Rider();
+                // The layout's points ride on the train, so whatever is sent to one of them
+                // meets the train there, however far it has run.
+                train->Carry(gameObject());
             } else {
                 engine::LogError("layout '{}': a train mission without a running train", name());
             }
@@ -102,6 +107,7 @@ void LevelData::Start() {
         if (tmpl && at) {
             obj_player =
                 engine::Instantiate(*tmpl, at->transform().position(), at->transform().rotation());
+            TakeSniperStance();
         } else {
             engine::LogError("layout '{}': no {} for the player rig {}", name(),
                              tmpl ? "create point on the first point" : "template", rig);
@@ -114,6 +120,18 @@ void LevelData::Start() {
             if (GameObject* lookAt = FindInTree(*player, "PlayerLookAt")) lookAt->SetActive(false);
     }
     MoveCharacterToNextPoint();
+}
+
+void LevelData::TakeSniperStance() {
+    if (enum_SniperStance == eSTANCE_STATE::None) return;
+    GameObject* player = obj_player.Get();
+    SniperIKHandler* rifleman = player ? player->GetComponentInChildren<SniperIKHandler>() : nullptr;
+    if (!rifleman) {
+        engine::LogError("layout '{}': a stance ({}) for a rig without a rifleman", name(),
+                         ToString(enum_SniperStance));
+        return;
+    }
+    rifleman->TakeStance(enum_SniperStance);
 }
 
 void LevelData::MoveCharacterToNextPoint() {

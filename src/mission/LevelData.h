@@ -8,6 +8,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/GameObject.h"
 #include "mission/LevelPointData.h"
+#include "player/SniperIKHandler.h"
 #include "state/StaticVariables.h"
 
 class AI_managerScripts;
@@ -22,6 +23,9 @@ public:
     // Stealth, Assault, Sniper, RPG or TrainAssault.
     eLEVEL_GUN_STATE mLevelPlayer = eLEVEL_GUN_STATE::Assault;
     std::vector<LevelPointData> levelPtData;
+    // The rifleman's stance at this layout's spot (kneeling to shoot over a parapet, lying on an
+    // open ledge); None keeps the stance of the rig's template.
+    eSTANCE_STATE enum_SniperStance = eSTANCE_STATE::None;
     engine::Handle<engine::GameObject> obj_player;  // the player created by this layout
     std::int32_t mi_AIToCreateBasedOnOrder = 0;     // current wave at the current point
     std::int32_t mi_CharacterPoint = 0;             // current point; only grows
@@ -44,6 +48,8 @@ public:
     const LevelPointData* CurrentPoint() const;
 
 private:
+    // Gives the copied rig this layout's stance, if it names one.
+    void TakeSniperStance();
     // Creates one spawn entry by its kind's row.
     void CreateEntry(const AICreatePoints& entry, LevelManager& level, AI_managerScripts& factory);
 };

@@ -65,6 +65,29 @@ void OnLevelFailed() {
     mission_events::Emit(MissionEvent::PlayerLost);
 }
 
+void EnableProtectedPlayerUI() {
+    mission_events::Emit(MissionEvent::FriendShown);
+}
+
+void SetLifeForProtectedPlayer(float fill) {
+    mission_events::Emit(MissionEvent::FriendLife, fill);
+}
+
+void OnIntroEnded() {
+    mission_events::Emit(MissionEvent::IntroEnded);
+}
+
+void OnMissionAccomplished() {
+    mission_events::Emit(MissionEvent::MissionAccomplished);
+}
+
+bool ShowRetriveLevelFor(std::string_view source, std::function<void(bool)> answer) {
+    ISecondChance* chance = ISecondChance::Instance();
+    if (!chance) return false;
+    chance->OfferSecondChanceFor(source, std::move(answer));
+    return true;
+}
+
 void OnBulletReduce() {
     mission_events::Emit(MissionEvent::ShotFired);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "audio/SoundsHandler.h"
 #include "state/MissionEvents.h"
@@ -42,6 +43,16 @@ bool HasSecondChance();
 bool ShowRetriveLevel(std::function<void(bool)> answer);
 // The mission is lost (str_LevelFailedReason set by the caller); ignored without a manager.
 void OnLevelFailed();
+
+// Protect missions: the friend's life bar shows / its fill (life / 100); the opening camera
+// handed over to play; the friend is safe and the mission is won.
+void EnableProtectedPlayerUI();
+void SetLifeForProtectedPlayer(float fill);
+void OnIntroEnded();
+void OnMissionAccomplished();
+// Offers the second chance for a loss that is not the player's own (`source` names it in the
+// event log); false (and nothing shown) without an outcome manager.
+bool ShowRetriveLevelFor(std::string_view source, std::function<void(bool)> answer);
 
 // Star tracker: one shot fired.
 void OnBulletReduce();

@@ -6,6 +6,18 @@
 #include "player/PlayerLinks.h"
 #include "state/StaticVariables.h"
 
+std::string_view ToString(eSTANCE_STATE stance) {
+    switch (stance) {
+        case eSTANCE_STATE::None:
+            return "None";
+        case eSTANCE_STATE::Crouch:
+            return "Crouch";
+        case eSTANCE_STATE::Prone:
+            return "Prone";
+    }
+    return "Unknown";
+}
+
 HC_DEFINE_COMPONENT(SniperIKHandler) {
     t.field("enum_stance", &SniperIKHandler::enum_stance);
     t.field("anim_Character", &SniperIKHandler::anim_Character);
@@ -57,6 +69,19 @@ void SniperIKHandler::Start() {
     if (StaticVariables::mGunSelectedState != eLEVEL_GUN_STATE::Sniper)
         StaticVariables::mGunSelectedState = eLEVEL_GUN_STATE::Sniper;
     heavy_rig::TakeAnchorsFromManager(*this, legftHandIK, rightHandIK, nullptr);
+}
+
+void SniperIKHandler::TakeStance(eSTANCE_STATE stance) {
+    if (stance == eSTANCE_STATE::None || stance == enum_stance) return;
+    // The new pose's tweens replace the first stance's on the rifle; a hand already on its way
+    // up would release input before the rifle has settled.
+    if (handTween_ != 0) engine::Tween::Stop(handTween_);
+    handTween_ = 0;
+    StaticVariables::enum_playerState = ePLAYER_STATE::Input_Stop;
+    if (stance == eSTANCE_STATE::Prone)
+        GoProne();
+    else
+        GoCrouch();
 }
 
 void SniperIKHandler::GoProne() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/runtime/Component.h"
@@ -11,6 +12,8 @@
 #include "engine/runtime/Tween.h"
 
 enum class eSTANCE_STATE : std::int32_t { None = 0, Crouch = 1, Prone = 2 };
+// "None", "Crouch", "Prone"; "Unknown" for any other number. Data may name the stance.
+std::string_view ToString(eSTANCE_STATE stance);
 
 class SniperIKHandler : public engine::Component {
     HC_COMPONENT(SniperIKHandler, engine::Component)
@@ -44,6 +47,11 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnAnimatorIK(int layer) override;
+
+    // The stance of the spot the rig was copied to (a layout's own), once it has been enabled
+    // with the template's: the rifle goes straight into the new stance's pose, as if the rig had
+    // been enabled with it. None or the stance it already has change nothing.
+    void TakeStance(eSTANCE_STATE stance);
 
     void ReloadGun();
     void ReloadComplete();

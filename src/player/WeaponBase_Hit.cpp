@@ -47,7 +47,10 @@ const std::array<HitRow, 13> kHitTable = {{
      {},
      HitTarget::RootFirstChild,
      HitEffectSlot::Blood},
-    {"JeepAIHead", S::Impact_Enemy, Msg::Fixed, kKill, HitTarget::RootFirstChild,
+    // A round in a jeep gunner's head is a head shot and a kill, as a soldier's is: sent
+    // straight to his death it counted neither, and the train's kill stars could be earned only
+    // by emptying clips into the gunners' bodies.
+    {"JeepAIHead", S::Impact_Enemy, Msg::Fixed, "HeadShotFunction", HitTarget::RootFirstChild,
      HitEffectSlot::Blood},
     {"ChoperSoldier",
      S::Impact_Enemy,

@@ -40,6 +40,10 @@ std::string_view ToString(MissionEvent event) {
         case MissionEvent::PointReached: return "PointReached";
         case MissionEvent::PlayerLost: return "PlayerLost";
         case MissionEvent::MachineDestroyed: return "MachineDestroyed";
+        case MissionEvent::FriendLife: return "FriendLife";
+        case MissionEvent::FriendShown: return "FriendShown";
+        case MissionEvent::IntroEnded: return "IntroEnded";
+        case MissionEvent::MissionAccomplished: return "MissionAccomplished";
         case MissionEvent::StealthPlayerSat: return "StealthPlayerSat";
         case MissionEvent::StealthDestinationReached: return "StealthDestinationReached";
         case MissionEvent::GuardAlert: return "GuardAlert";

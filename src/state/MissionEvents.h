@@ -34,6 +34,10 @@ enum class MissionEvent : std::int32_t {
     // A machine blew up: `value` is its spawn type's number (e_AI_TYPE: 3 a drone, 7 a
     // helicopter, 8 and 11 to 13 the road vehicles), for the achievements' machine counters.
     MachineDestroyed,
+    FriendLife,           // the protected friend's life changed; `value` = life / 100
+    FriendShown,          // a protect mission's friend is in the scene: its life bar shows
+    IntroEnded,           // the opening camera handed over to play: instructions, if due
+    MissionAccomplished,  // the mission's goal is met (the friend reached safety): it is won
     // Stealth: the player crouched at a hiding spot (the layout offers the markers in reach).
     StealthPlayerSat,
     // Stealth: the destination was reached; the mission is won (if play is on).
@@ -134,6 +138,12 @@ public:
     virtual bool HasSecondChance() const = 0;
     // Offers it; `answer` hears true when it was granted.
     virtual void OfferSecondChance(std::function<void(bool)> answer) = 0;
+    // The same for a loss that is not the player's own: `source` names who asks ("friend",
+    // "guard") in the event log.
+    virtual void OfferSecondChanceFor(std::string_view source, std::function<void(bool)> answer) {
+        (void)source;
+        OfferSecondChance(std::move(answer));
+    }
     // The same offer asked for by a patrol guard that caught the player.
     virtual void OfferSecondChanceFromGuard(std::function<void(bool)> answer) {
         OfferSecondChance(std::move(answer));

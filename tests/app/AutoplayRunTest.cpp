@@ -1,8 +1,8 @@
 // The real `hardcover` binary playing mission 1 headless: with --autoplay the bot wins it and
 // the store shows the stars, coins and unlock; without it the player dies and the mission
 // fails. The slum street's other missions are won and lost the same way: its assault missions,
-// its sniper missions from the rooftop and its rocket missions. Each run is a separate process
-// with its own store and event log.
+// its sniper missions from the rooftop and its rocket missions; so are the sniper district's
+// missions from the Lookout. Each run is a separate process with its own store and event log.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -264,6 +264,23 @@ TEST_P(AssaultMissionRunTest, APlayerWhoNeverFiresDiesInIt) {
     EXPECT_TRUE(r.Of("stars").empty());
 }
 
+// Mission 3's street has civilians walking it: the bot clears it without hitting one, so the
+// completion page ticks the civilians' goal.
+TEST_F(AutoplayRunTest, TheBotClearsMissionThreeWithoutHarmingACivilian) {
+    const RunResult r = Hardcover({"--mission", "3", "--quit-after-outcome", "--no-draw", "--frames", "16000",
+                                   "--autoplay"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u) << r.errors;
+    bool civilianGoal = false;
+    for (const auto& goal : stars[0]["goals"])
+        if (goal.value("line", "") == "Dont Harm Civilians") {
+            civilianGoal = true;
+            EXPECT_TRUE(goal.value("met", false)) << "a civilian was hit";
+        }
+    EXPECT_TRUE(civilianGoal) << "mission 3's record has no civilians' goal";
+}
+
 // The sniper's missions: played from a perch through the scope, each with a head-shot goal.
 struct SniperMission {
     int mission;
@@ -337,6 +354,14 @@ TEST_P(SniperMissionRunTest, APlayerWhoOnlyWatchesLosesIt) {
 
 INSTANTIATE_TEST_SUITE_P(SlumRooftop, SniperMissionRunTest,
                          ::testing::Values(SniperMission{2, 0, "Player died due to low health!!"}),
+                         [](const ::testing::TestParamInfo<SniperMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
+// From the Lookout's roof: the first wave's two soldiers, 45 to 60 m down the street, do not
+// bring a watcher down within the time; he loses by the clock once he declines the second chance.
+INSTANTIATE_TEST_SUITE_P(SniperDistrict, SniperMissionRunTest,
+                         ::testing::Values(SniperMission{13, 0, "Keep eye on time!!"}),
                          [](const ::testing::TestParamInfo<SniperMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
@@ -427,8 +452,19 @@ TEST_P(HeavyMissionRunTest, AnIdlePlayerLosesItForTheMissionsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
                          ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
+                                           HeavyMission{14, 1, "Player died due to low health!!", 65},
                                            // The robot boss behind the warehouses' yard gate.
-                                           HeavyMission{15, 1, "Player died due to low health!!", 100}),
+                                           HeavyMission{15, 1, "Player died due to low health!!", 100},
+                                           HeavyMission{8, 1, "Player died due to low health!!", 170},
+                                           HeavyMission{12, 0, "Player died due to low health!!", 100},
+                                           HeavyMission{16, 0, "Player died due to low health!!", 65},
+                                           HeavyMission{34, 0, "Player died due to low health!!", 65},
+                                           HeavyMission{36, 0, "Player died due to low health!!", 70},
+                                           HeavyMission{54, 0, "Player died due to low health!!", 75},
+                                           HeavyMission{55, 0, "Player died due to low health!!", 50},
+                                           // The rifleman covers his partner: idle, the guards shoot
+                                           // the partner dead.
+                                           HeavyMission{6, 1, "Your Friend died..!!", 60}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });

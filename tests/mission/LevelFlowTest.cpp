@@ -6,6 +6,7 @@
 #include "enemies/AI_CivilianScript.h"
 #include "engine/runtime/Math.h"
 #include "player/CoverScript.h"
+#include "player/SniperIKHandler.h"
 #include "state/StaticVariables.h"
 
 namespace missiontest {
@@ -178,6 +179,10 @@ TEST_F(LevelFlowTest, ASniperPlayerNeverMovesAndEachPointOnlyChangesTheLimitsAnd
     EXPECT_EQ(InGameUIManager::Instance->i_PortraitShown, 1);
     GameObject* player = Layout().obj_player.Get();
     ASSERT_NE(player, nullptr);
+    // The rig's template lies prone; this layout's spot has him kneel.
+    const auto* rifleman = player->GetComponentInChildren<SniperIKHandler>();
+    ASSERT_NE(rifleman, nullptr);
+    EXPECT_EQ(rifleman->enum_stance, eSTANCE_STATE::Crouch);
     const Vec3 start = player->transform().position();
     ExpectLimits(10, -10, 20, -20);
     EXPECT_EQ(Listed(), (Names{"AI_Soldier0"}));
@@ -198,12 +203,13 @@ TEST_F(LevelFlowTest, ATrainLayoutLetsTheTrainCarryThePlayerAndItsJeepsComeOffTh
     Play(Arena::Train);
     EXPECT_EQ(StaticVariables::mPopUpState, ePOPUP_STATE::InGame);
     EXPECT_EQ(Level().mLevelState, eLEVEL_GUN_STATE::TrainAssault);
-    EXPECT_TRUE(Layout().obj_player.IsNull()) << "no rig is copied by the layout";
     GameObject* train = Find("Train");
     GameObject* rider = nullptr;
     for (GameObject* child : train->transform().children())
         if (child->GetComponent<TestNav>()) rider = child;
     ASSERT_NE(rider, nullptr) << "the train made its own player";
+    EXPECT_EQ(Layout().obj_player.Get(), rider) << "no rig is copied: the layout keeps the train's";
+    EXPECT_EQ(Layout().transform().parent(), &train->transform()) << "the layout rides on the train";
     EXPECT_EQ(rider->transform().position(), Find("Seat")->transform().position());
 
     EXPECT_EQ(Listed(), (Names{"AIJeep_0"}));

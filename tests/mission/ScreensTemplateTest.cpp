@@ -39,6 +39,8 @@ protected:
         const fs::path content(HC_CONTENT_SOURCE_DIR);
         fs::copy_file(content / "templates/MissionScreens.json",
                       dir / "templates/MissionScreens.json");
+        // The radar's marker, which the HUD copies for each enemy.
+        fs::copy_file(content / "templates/RadarBlip.json", dir / "templates/RadarBlip.json");
         fs::copy_file(content / "data/star_records.json", dir / "data/star_records.json");
         fs::copy_file(fs::path(HC_MISSION_FIXTURES) / "build.json", dir / "build.json");
         fs::copy_file(fs::path(HC_MISSION_FIXTURES) / "scenes/LoadingScene.json",

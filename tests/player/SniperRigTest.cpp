@@ -120,6 +120,46 @@ TEST_F(SniperRigTest, EachStanceSettlesTheRifleAndThenReleasesInput) {
     }
 }
 
+TEST_F(SniperRigTest, AStanceGivenAfterEnablingSettlesOnItsOwnTimingAndPose) {
+    // A layout's stance reaches the rig after the copy was enabled with the template's: the
+    // first stance must not finish beside the new one (an early release of input, or the rifle
+    // dragged back into the first pose), even when its hand is already on the way up.
+    struct Case {
+        eSTANCE_STATE from, to;
+        float after;          // seconds after enabling that the stance is given
+        float notYet, ready;  // seconds after that
+        engine::Vec3 pose;
+        bool crouchParam;
+    };
+    const engine::Vec3 crouch{0.213f, 0.05f, 0.226f}, prone{-0.033f, 0.26f, -0.113f};
+    const Case cases[] = {
+        {eSTANCE_STATE::Prone, eSTANCE_STATE::Crouch, 0.0f, 1.4f, 1.6f, crouch, true},
+        {eSTANCE_STATE::Crouch, eSTANCE_STATE::Prone, 0.0f, 0.9f, 1.1f, prone, false},
+        {eSTANCE_STATE::Prone, eSTANCE_STATE::Crouch, 1.2f, 1.4f, 1.6f, crouch, true},
+        {eSTANCE_STATE::Prone, eSTANCE_STATE::Prone, 0.0f, 0.9f, 1.1f, prone, false},
+        {eSTANCE_STATE::Prone, eSTANCE_STATE::None, 0.0f, 0.9f, 1.1f, prone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << ToString(c.from) << " then " << ToString(c.to) << " after "
+                                        << c.after << " s");
+        engine::World::Get().Reset();
+        BuildSniper(c.from);
+        Enable();
+        Seconds(c.after);
+        rig_->TakeStance(c.to);
+        EXPECT_EQ(rig_->enum_stance, c.to == eSTANCE_STATE::None ? c.from : c.to);
+        EXPECT_EQ(anim_->GetBool("Crouch"), c.crouchParam);
+        EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Stop);
+        Seconds(c.notYet);
+        EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Stop);
+        Seconds(c.ready - c.notYet);
+        EXPECT_EQ(StaticVariables::enum_playerState, ePLAYER_STATE::Input_Ready);
+        Seconds(1.0f);  // past the end of every tween either stance starts
+        EXPECT_NEAR(glm::distance(model_->transform().localPosition(), c.pose), 0.0f, 1e-3f);
+        EXPECT_NEAR(rig_->leftHandIKweight, 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(SniperRigTest, FirstFrameTakesTheStoredRifleSpeedTheKindAndTheShownModelsAnchors) {
     engine::Prefs::SetInt("SniperGun_ReloadTime_3", 2);
     StaticVariables::iSelectedSniperGun(3);

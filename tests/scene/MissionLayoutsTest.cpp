@@ -107,7 +107,9 @@ TEST_F(MissionLayoutsTest, EachPlayableMissionsLayoutPlaysItsRowAndEveryWaveCanC
             for (int wave = 1; wave <= point.mi_TotalDifferentAIInterval; ++wave) {
                 bool held = false;
                 for (const AICreatePoints& e : point.obj_enemyPoints)
-                    held = held || (e.i_CreateOrder == wave && HoldsAWave(e.m_AI_Type) && e.obj_AiCreatePoint.Get());
+                    // A train jeep comes off the running train, not from a point of the layout.
+                    held = held || (e.i_CreateOrder == wave && HoldsAWave(e.m_AI_Type) &&
+                                    (e.obj_AiCreatePoint.Get() || e.m_AI_Type == e_AI_TYPE::AI_Jeep_Train));
                 EXPECT_TRUE(held) << "point " << p + 1 << ", wave " << wave << " has no enemy that holds it open";
             }
         }

@@ -147,7 +147,49 @@ def hud():
             obj("FriendFrame", (0, 0), (300, 26), C, [img("ui/bar_frame.png")], [
                 obj("FriendFill", (0, 0), (292, 18), C, [img("ui/bar_fill.png", (0.25, 0.6, 0.95, 1), **BAR_FILL)])])],
             active=False),
+        radar(),
+        cross_fade(),
     ])
+
+
+# ---- the radar ------------------------------------------------------------------------------------
+RADAR_SIZE = 170
+# Map units per metre: the map's edge is about 55 m away; farther enemies wait on the edge.
+RADAR_ZOOM = 1.4
+ENEMY_RED = (1, 0.24, 0.18, 1)
+
+
+def marker(name, colour, comps=()):
+    """A dot with a short bar ahead of it: the marker turns with what it shows."""
+    return obj(name, (0, 0), (8, 8), C, [img("ui/circle.png", colour, raycastTarget=False)] + list(comps), [
+        obj("Heading", (0, 5), (2, 5), C, [img("", colour, raycastTarget=False)])])
+
+
+def radar():
+    """The enemy radar under the pause button: the camera in the middle facing up, a marker per
+    living enemy (copied from the RadarBlip template), held on the map's edge when far and fainter
+    with distance. The map sits a marker's width inside its frame, so an edge marker stays on it."""
+    you = marker("You", WHITE)
+    inner = RADAR_SIZE - 16
+    return obj("Radar", (-110, -215), (RADAR_SIZE, RADAR_SIZE), TOP_RIGHT,
+               [img("ui/panel_dark.png", (0.05, 0.08, 0.07, 0.6), raycastTarget=False, **DARK_SLICED)], [
+                   obj("Map", (0, 0), (inner, inner), C, [("MiniMap", {"mf_zoomLevel": RADAR_ZOOM})], [
+                       obj("Ring", (0, 0), (inner * 0.5, inner * 0.5), C,
+                           [img("ui/circle.png", (0.4, 0.9, 0.5, 0.12), raycastTarget=False)]),
+                       obj("Markers", (0, 0), (0, 0), C, [("EnemyMapHandler", {"obj_MarkerTemplate": "@RadarBlip",
+                                                                                "_parentTransform": "."})]),
+                       obj("YouMark", (0, 0), (1, 1), C, [], [you], scale=(RADAR_ZOOM, RADAR_ZOOM, 1))])])
+
+
+def radar_blip():
+    return marker("RadarBlip", ENEMY_RED, [("Blip", {"minScale": 1.0})])
+
+
+def cross_fade():
+    """The black the protect mission's cinematic camera fades through to the gameplay camera."""
+    o = obj("CrossFade", (0, 0), (0, 0), FULL, [img("", (0, 0, 0, 0), raycastTarget=False)])
+    o.tag = "CrossFade_InGame"
+    return o
 
 
 def second_chance():
@@ -326,6 +368,9 @@ def screens():
 
 
 def main():
+    print("wrote", write_template(
+        "templates/RadarBlip.json", radar_blip(), generator=GENERATOR,
+        comment="One enemy's marker on the HUD's radar; the radar's EnemyMapHandler copies it for each living enemy."))
     print("wrote", write_template(
         "templates/MissionScreens.json", screens(), generator=GENERATOR,
         comment="The mission's screens: HUD, second-chance pop-up, instruction pop-up, pause, completion and failure pages, "

@@ -7,7 +7,7 @@ import math
 import os
 
 from pieces import COVER_OFFSET, COVER_TEMPLATES, DARK_WOOD, GENERATOR, WOOD, empty, r3, rgba, shade, shape, v3
-from scenekit import Instance, Obj, write_template
+from scenekit import Instance, Obj, Ref, write_template
 
 DEFINITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layouts")
 
@@ -34,6 +34,8 @@ COVER_STATES = ["None", "RightSideCover", "LeftSideCover", "LeftSitandUpCover", 
 POSTURES = ["None", "LeftStandCover", "RightStandCover", "SitLeftCover", "StandAndShoot"]
 LEVEL_STATES = ["None", "Easy", "Medium", "Hard"]
 RIGS = ["Stealth", "Assault", "Sniper", "RPG", "TrainAssault"]
+# The rifleman's stances a layout may choose (eSTANCE_STATE); without one he keeps his template's.
+STANCES = ["Crouch", "Prone"]
 
 POINT_KEYS = {"comment", "create", "shoot", "yaw", "mirror", "cover", "waves", "camera", "spawns", "moves",
               "destination", "hide"}
@@ -47,7 +49,13 @@ HIDE_PROPS = ["Crate", "Barrel"]
 MOVE_REACH = (1.5, 11.0)
 DESTINATION_REACH = 20.0
 SPAWN_KEYS = {"comment", "wave", "kind", "level", "from", "to", "cover", "posture", "difficulty", "delay", "shield",
-              "route", "park_yaw"}
+              "route", "park_yaw", "wander"}
+# A protect layout's friend: where it appears, its hiding spots in order (the last is the goal)
+# with the seconds it waits at each, whether it hacks at the goal, and the cinematic camera's
+# pivot with the far and near places of the camera in the pivot's space.
+FRIEND_KEYS = {"comment", "start", "spots", "hack", "camera"}
+FRIEND_SPOT_KEYS = {"comment", "at", "wait", "yaw"}
+FRIEND_CAMERA_KEYS = {"comment", "pivot", "yaw", "out", "in"}
 # Kinds that drive a route on the road: their move-to object is the route, its children the stops
 # in order (the spawn's `route` points, then `to`, where it parks turned to `park_yaw`).
 DRIVE_KINDS = {"AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
@@ -57,6 +65,8 @@ DRIVE_KINDS = {"AI_Truck", "AI_Jeep_Normal", "AI_Jeep_WithPlayerShoot"}
 # its escorts stand beside the first three).
 ROUTE_KINDS = DRIVE_KINDS | {"AI_HelicopterBoss", "AI_RobotBoss", "AI_HumanBoss", "AI_BodyGuard"}
 MIN_ROUTE = {"AI_BodyGuard": 3}
+# Kinds the running train makes at its own spawn point and sends to its own target point.
+TRAIN_KINDS = {"AI_Jeep_Train"}
 # Aircraft that fire from their hover point: their rounds live a second at about 80 m/s.
 AIRCRAFT = {"AI_Helicopter", "AI_Drone"}
 AIR_RANGE = 70.0
@@ -107,9 +117,15 @@ def _int(v, where, what, low):
 
 def check(layout, d, row):
     """Refuses a definition a mission could not be played from, naming the place and the rule."""
-    unknown = set(d) - {"comment", "points"}
+    unknown = set(d) - {"comment", "points", "stance", "friend"}
     if unknown:
         raise LayoutError(f"layout {layout}: unknown keys {sorted(unknown)}")
+    if "stance" in d:
+        if row["rig"] != "Sniper":
+            raise LayoutError(f"layout {layout}: 'stance' is the rifleman's, but mission {row['mission']} plays the "
+                              f"{row['rig']} rig")
+        _name(d["stance"], STANCES, f"layout {layout}", "stance")
+    _check_friend(layout, d, row)
     points = d.get("points")
     if not isinstance(points, list) or not points:
         raise LayoutError(f"layout {layout}: 'points' must list at least one point")
@@ -142,8 +158,13 @@ def check(layout, d, row):
             if kind in WAVE_KINDS:
                 held.add(wave)
             _int(sp.get("level", 1), sw, "level", 1)
-            _vec(sp.get("from"), sw, "from")
-            _vec(sp.get("to"), sw, "to")
+            if kind in TRAIN_KINDS:
+                if "from" in sp or "to" in sp:
+                    raise LayoutError(f"{sw}: a {kind} comes off the train's spawn point and chases its target "
+                                      f"point; give it no 'from' or 'to'")
+            else:
+                _vec(sp.get("from"), sw, "from")
+                _vec(sp.get("to"), sw, "to")
             _name(sp.get("cover", "None"), COVER_STATES, sw, "cover")
             if "posture" in sp:
                 _name(sp["posture"], POSTURES, sw, "posture")
@@ -159,11 +180,44 @@ def check(layout, d, row):
             if not isinstance(sp.get("delay", 1.0), (int, float)) or sp.get("delay", 1.0) < 0:
                 raise LayoutError(f"{sw}: 'delay' must be seconds from 0")
             _check_route(sp, kind, sw)
+            _check_wander(sp, kind, sw)
             _check_aircraft(sp, kind, pt, sw)
         for wave in range(1, waves + 1):
             if wave not in held:
                 raise LayoutError(f"{where}: wave {wave} has no enemy that holds a wave open "
                                   f"({', '.join(sorted(WAVE_KINDS))}), so the mission could never be won")
+
+
+def _check_friend(layout, d, row):
+    protect = bool(row.get("protect", False))
+    friend = d.get("friend")
+    if friend is None:
+        if protect:
+            raise LayoutError(f"layout {layout}: mission {row['mission']} is a protect mission: give its 'friend'")
+        return
+    if not protect:
+        raise LayoutError(f"layout {layout}: 'friend' is for protect missions, and mission {row['mission']} is not one")
+    where = f"layout {layout}, friend"
+    bad = set(friend) - FRIEND_KEYS
+    if bad:
+        raise LayoutError(f"{where}: unknown keys {sorted(bad)} (known: {', '.join(sorted(FRIEND_KEYS))})")
+    _vec(friend.get("start"), where, "start")
+    spots_ = friend.get("spots")
+    if not isinstance(spots_, list) or len(spots_) < 2:
+        raise LayoutError(f"{where}: 'spots' must list at least two hiding spots (the last is the goal)")
+    for i, spot in enumerate(spots_):
+        sw = f"{where}, spot {i + 1}"
+        if not isinstance(spot, dict) or set(spot) - FRIEND_SPOT_KEYS:
+            raise LayoutError(f"{sw}: a spot is {{'at', 'wait', 'yaw'}}")
+        _vec(spot.get("at"), sw, "at")
+        wait = spot.get("wait", 0)
+        if not isinstance(wait, (int, float)) or isinstance(wait, bool) or wait < 0:
+            raise LayoutError(f"{sw}: 'wait' must be seconds from 0")
+    cam = friend.get("camera")
+    if not isinstance(cam, dict) or set(cam) - FRIEND_CAMERA_KEYS:
+        raise LayoutError(f"{where}: 'camera' is {{'pivot', 'yaw', 'out', 'in'}}")
+    for k in ("pivot", "out", "in"):
+        _vec(cam.get(k), where + ", camera", k)
 
 
 def _check_stealth(pt, row, where):
@@ -218,6 +272,19 @@ def _check_route(sp, kind, where):
         _vec(p, where, f"route[{i}]")
 
 
+def _check_wander(sp, kind, where):
+    """Civilians walk between their area's points, the children of their move-to object."""
+    wander = sp.get("wander")
+    if kind != "AI_Civilians":
+        if wander is not None:
+            raise LayoutError(f"{where}: 'wander' is for AI_Civilians, not {kind}")
+        return
+    if not isinstance(wander, list) or not wander:
+        raise LayoutError(f"{where}: a civilian walks between the points of its area: give them as 'wander'")
+    for i, p in enumerate(wander):
+        _vec(p, where, f"wander[{i}]")
+
+
 def _check_aircraft(sp, kind, pt, where):
     """A helicopter arrives with its nose along its flight and its gunner in the right-hand door:
     the player must be on its right. Aircraft hover within range of their own rounds."""
@@ -252,10 +319,17 @@ def spots(d):
         if "destination" in pt:
             out.append(tuple(pt["destination"]["at"]))
         for sp in pt["spawns"]:
+            if sp.get("kind") in TRAIN_KINDS:
+                continue
             out.append(tuple(sp["from"]))
             out.extend(tuple(p) for p in sp.get("route", []))
             out.append(tuple(sp["to"]))
             out.extend(tuple(p) for p in sp.get("route", []))
+            out.extend(tuple(p) for p in sp.get("wander", []))
+    friend = d.get("friend")
+    if friend:
+        out.append(tuple(friend["start"]))
+        out.extend(tuple(s["at"]) for s in friend["spots"])
     return out
 
 
@@ -282,6 +356,10 @@ def build(layout, d, row):
         for s, sp in enumerate(pt["spawns"]):
             name = f"AI {s + 1}"
             kind = sp.get("kind", "AI_Normal")
+            if kind in TRAIN_KINDS:
+                entries.append({"name": name, "i_AILevel": sp.get("level", 1), "i_CreateOrder": sp["wave"],
+                                "m_AI_Type": kind, "eCoverState": "None", "f_DelayTime": r3(sp.get("delay", 1.0))})
+                continue
             start = point.add(empty(name + " Create", sp["from"], (0, 180, 0)))
             if kind in DRIVE_KINDS:
                 to = point.add(_route(name, sp))
@@ -293,6 +371,9 @@ def build(layout, d, row):
                 for r, at in enumerate(sp.get("route", [])):
                     dx, dy, dz = (a - b for a, b in zip(at, sp["to"]))
                     to.add(empty(f"Route {r + 1}", (-dx, dy, -dz)))
+                for w, at in enumerate(sp.get("wander", [])):
+                    dx, dy, dz = (a - b for a, b in zip(at, sp["to"]))
+                    to.add(empty(f"Wander {w + 1}", (-dx, dy, -dz)))
             cover_state = sp.get("cover", "None")
             if kind == "AI_Normal":
                 to.comp("BoxCollider", size=[1.6, 2, 1.6], isTrigger=True)
@@ -322,9 +403,34 @@ def build(layout, d, row):
                        "xRotationMaximum": cam["x"][1], "xRotationMinimum": cam["x"][0],
                        "yRotationMaximum": cam["y"][1], "yRotationMinimum": cam["y"][0],
                        "mi_TotalDifferentAIInterval": pt["waves"], "obj_enemyPoints": entries})
+    stance = {"enum_SniperStance": d["stance"]} if "stance" in d else {}
+    if d.get("friend"):
+        _add_friend(root, d["friend"])
     root.comp("LevelData", mi_TimeForLevel=row["time"], mLevelPlayer=_name(row["rig"], RIGS, layout, "rig"),
-              mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points)
+              mb_IsTargetOnlyProtectPlayer=bool(row.get("protect", False)), levelPtData=points, **stance)
     return root
+
+
+def _add_friend(root, friend):
+    """The friend with its hiding spots, and the cinematic camera that opens and closes the
+    mission on it."""
+    spots_ = root.add(Obj("Friend Spots"))
+    refs = []
+    for i, spot in enumerate(friend["spots"]):
+        refs.append(spots_.add(empty(f"Spot {i + 1}", spot["at"], (0, spot.get("yaw", 0), 0))))
+    waits = [r3(spot.get("wait", 0)) for spot in friend["spots"]]
+    mate = root.add(Instance("ProtectFriend", name="Friend", pos=v3(friend["start"]), fields={
+        "ProtectPlayerNavmeshHandler": {"mt_RunToPositionArray": refs, "mf_positionTime": waits,
+                                        "mb_finishHack": bool(friend.get("hack", False))}}))
+    cam = friend["camera"]
+    pivot = root.add(empty("Cinematic Pivot", cam["pivot"], (0, cam.get("yaw", 0), 0)))
+    far = pivot.add(empty("Out", cam["out"]))
+    near = pivot.add(empty("In", cam["in"]))
+    camera = pivot.add(Obj("Cinematic Camera", pos=v3(cam["out"])))
+    camera.comp("Camera", fieldOfView=50, farClipPlane=400, depth=0)
+    camera.comp("ProtectCameraCulling")
+    camera.comp("ProtectCinematicCamHandler", mt_inCam=near, mt_outCam=far, mt_camPivot=pivot,
+                mt_target=Ref(mate, sub="PlayerLookAt"))
 
 
 MARKER_GREEN = (0.25, 0.95, 0.35, 0.85)

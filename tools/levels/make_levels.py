@@ -7,6 +7,7 @@
 #                                                             the ground bosses and the escorted target (bosses.py)
 #   content/templates/Truck, Jeep, JeepWithGunner, VehicleExplosion, RPGPlayer
 #                                                             the vehicles and the rocket rig
+#   content/templates/Civilian, ProtectFriend                 the people who are not enemies (people.py)
 #   content/templates/MissionManagers.json                    the managers of a mission scene
 #   content/templates/layouts/<Layout>.json                   one per mission with a "layout"
 #   content/scenes/<Scene>.json                               each scene with a world generator
@@ -28,10 +29,12 @@ import aircraft  # noqa: E402
 import bosses  # noqa: E402
 import layouts  # noqa: E402
 import managers  # noqa: E402
+import people  # noqa: E402
 import pieces  # noqa: E402
 import rocket_rig  # noqa: E402
 import slum_city  # noqa: E402
 import sniper_district  # noqa: E402
+import train_desert  # noqa: E402
 import stealth_rigs  # noqa: E402
 import vehicles  # noqa: E402
 import warehouse_district  # noqa: E402
@@ -39,11 +42,12 @@ from scenekit import CONTENT, Instance, Obj, load_missions, write_scene  # noqa:
 
 # Templates this command writes itself, before the managers that name them.
 GENERATED_TEMPLATES = (set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TEMPLATES) | set(bosses.TEMPLATES) |
-                       set(stealth_rigs.TEMPLATES))
+                       set(stealth_rigs.TEMPLATES) | set(people.TEMPLATES))
 
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
 WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world,
-          warehouse_district.SCENE: warehouse_district.world}
+          warehouse_district.SCENE: warehouse_district.world,
+          train_desert.SCENE: train_desert.world}
 
 
 class LevelsError(Exception):
@@ -139,6 +143,7 @@ def main():
     written += vehicles.write_vehicle_templates()
     written += rocket_rig.write_rig_templates()
     written += stealth_rigs.write_rig_templates()
+    written += people.write_templates()
     written.append(managers.write_managers())
     for mission, (layout, _) in sorted({**defs, **waiting}.items()):
         layouts.write_layout(layout, dict(rows[mission], layout=layout))

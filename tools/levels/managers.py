@@ -15,14 +15,16 @@ RIG_TEMPLATES = {"Assault": "AssaultPlayer", "Sniper": "SniperPlayer", "RPG": "R
 # come with their kinds.
 ENEMY_TEMPLATES = {"obj_AINormal": "AI_Soldier", "obj_AIDrone": "AI_Drone", "obj_AIHelicopter": "AI_Helicopter",
                    "obj_AIHelicopterBoss": "AI_HelicopterBoss",
-                   # The road vehicles; the train's jeeps are the jeep with its gunner.
+                   # The road vehicles, and the jeep that chases the train.
                    "obj_AITruck": "Truck", "obj_AIJeep": "Jeep", "obj_AIJeepWithShoot": "JeepWithGunner",
-                   "obj_AIJeepTrain": "JeepWithGunner",
-                   # The patrol guard, for stealth and protect layouts and the factory's spawn type 2.
-                   "obj_AIPatrolling": "AIPatrolling",
+                   "obj_AIJeepTrain": "TrainJeep",
                    # The ground bosses, the escorted target and its escorts.
                    "obj_AIRobotBoss": "AI_RobotBoss", "obj_AIHumanBoss": "AI_HumanBoss",
-                   "obj_AIBodyGuard": "AI_EscortedTarget", "obj_AIBodyGuardEscort": "AI_Escort"}
+                   "obj_AIBodyGuard": "AI_EscortedTarget", "obj_AIBodyGuardEscort": "AI_Escort",
+                   # The streets' civilians, which a layout's civilian entries copy.
+                   "obj_AICivilians": "Civilian",
+                   # The patrol guard, for stealth and protect layouts and the factory's spawn type 2.
+                   "obj_AIPatrolling": "AIPatrolling"}
 # Placed as they are, in this order: the sound handler before the screens, because the HUD
 # picks the mission's music as it wakes.
 PLACED = ["SoundsHandler", "MissionScreens", "HitEffectPool", "BloodEffectPool"]

@@ -167,7 +167,9 @@ def gunner():
            bootsColor=[0.12, 0.1, 0.09, 1.0], gearColor=[0.22, 0.24, 0.18, 1.0])
     g.comp("IKHandler", lookIKweight=0.8, bodyIKweight=0.2, headIKWeight=0.6, clampIkweight=0.5)
     g.comp("AudioSource", clip="sounds/enemy_shot.ogg", volume=0.7, playOnAwake=False)
-    g.comp("CapsuleCollider", center=[0.0, 0.9, 0.0], radius=0.3, height=1.8, direction=1)
+    # The body ends below the head: a capsule up to the crown would take every round meant for
+    # the head, as a soldier's does not.
+    g.comp("CapsuleCollider", center=[0.0, 0.74, 0.0], radius=0.3, height=1.48, direction=1)
     g.comp("AI_JeepArmy", obj_Bullet=Ref(template="AI_Bullet"), obj_MuzzleFlash=Ref(template="AI_MuzzleFlash"),
            BulletPosition="./Muzzle", ImLifeBar="./LifeBar/Fill", txt_AILevel="./LifeBar/Level",
            LifeBar_Canvas="./LifeBar", _mAiState="Cover", PlayerShootingDistance=70.0)
@@ -189,6 +191,25 @@ def jeep_with_gunner():
     for w in wheels:
         root.add(w)
     return root
+
+
+def train_jeep():
+    """The jeep that chases the train (spawn type 13): the jeep with its gunner, faster than the
+    train so it can come up alongside, and its gunner firing from further out, over the sand."""
+    wheels = _jeep_wheels()
+    root = _vehicle_root("TrainJeep", (2.0, 1.6, 4.4), (0, 0.85, 0), TRAIN_JEEP_SPEED, 1.1, wheels,
+                         "An army jeep with a gunner in its back that comes off the train's spawn point and "
+                         "keeps pace with the train at its target point; the gunner's death or a rocket's "
+                         "blast destroys it.")
+    root.add(gunner())
+    _jeep_body(root)
+    for w in wheels:
+        root.add(w)
+    return root
+
+
+# Well above the train's 8 m/s: a jeep made far behind closes in within a few seconds.
+TRAIN_JEEP_SPEED = 14.0
 
 
 def explosion():
@@ -218,6 +239,7 @@ TEMPLATES = {
     "Truck": (truck, "An army truck for the rocket missions, made by tools/levels/vehicles.py."),
     "Jeep": (jeep, "An army jeep, made by tools/levels/vehicles.py."),
     "JeepWithGunner": (jeep_with_gunner, "An army jeep with its gunner, made by tools/levels/vehicles.py."),
+    "TrainJeep": (train_jeep, "The train-chasing jeep with its gunner, made by tools/levels/vehicles.py."),
     "VehicleExplosion": (explosion, "A destroyed vehicle's explosion, made by tools/levels/vehicles.py."),
 }
 

@@ -1313,6 +1313,29 @@ def drone_hover():
     return normalize(seamless(make, samples(length), samples(0.1)), 0.45)
 
 
+def train_rumble():
+    """The train under way: the wheels striking the rail joints in pairs, twice a second, over
+    the low roll of steel on steel and the locomotive's diesel far ahead. Loops in four seconds."""
+    rng = random.Random(121)
+    length = 4.0
+    beat = 0.5
+
+    def make(n):
+        out = zeros(n)
+        for k in range(int(n / samples(beat)) + 1):
+            for lag, gain in ((0.0, 1.0), (0.11, 0.8)):
+                m = samples(0.09)
+                hit = multiply(svf(noise(m, rng), rng.uniform(180, 240), 1.4, "band"), exp_env(m, 0.02, 0.002))
+                ring = multiply(osc("sine", m, rng.uniform(820, 900)), exp_env(m, 0.03))
+                mix(out, mix(hit, ring, 0, 0.08), samples(k * beat + lag), gain)
+        mix(out, svf(noise(n, rng), 90, 0.7, "low"), 0, 0.9)
+        mix(out, svf(noise(n, rng), 1600, 3.0, "band"), 0, 0.04)
+        mix(out, svf(osc("square", n, 16.0, 0.0, 0.3), 180, 1.0, "low"), 0, 0.18)
+        return out
+
+    return normalize(seamless(make, samples(length), samples(0.1)), 0.5)
+
+
 def explosion_heavy():
     """A helicopter blown apart: a deeper, longer blast than a rocket's, and the wreck's metal
     raining down after it."""
@@ -1369,6 +1392,7 @@ EFFECTS = {
     "level_fail": level_fail,
     "footsteps": footsteps,
     "train_horn": train_horn,
+    "train_rumble": train_rumble,
     "drone": drone,
     "computer_hack": computer_hack,
     "guard_alert": guard_alert,
@@ -1388,7 +1412,7 @@ MUSIC = {
 
 
 # Played on a looping source: their last sample must run on into their first.
-LOOPS = {"footsteps", "computer_hack", "rotor", "engine", "drone_hover", *MUSIC}
+LOOPS = {"footsteps", "computer_hack", "rotor", "engine", "drone_hover", "train_rumble", *MUSIC}
 
 
 def check_seam(name, x):
