@@ -503,7 +503,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The stealth missions: an idle player is found at his first hiding spot by the guard who walks
 // up to it; the bot sneaks through unseen, so no second chance is ever offered.
 INSTANTIATE_TEST_SUITE_P(Stealth, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{10, 0, "Player got Detected..!!", 15}),
+                         ::testing::Values(HeavyMission{4, 3, "Player got Detected..!!", 30},
+                                           HeavyMission{10, 0, "Player got Detected..!!", 15}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
@@ -524,7 +525,14 @@ TEST_P(StealthMissionRunTest, TheBotTapsItsWayToTheDestinationUnseen) {
     ASSERT_FALSE(taps.empty());
     EXPECT_EQ(taps.back(), "Stealth_Move_Destination");
     // Every tap took it further along: never back to a spot it had left.
-    for (size_t i = 1; i + 1 < taps.size(); ++i) EXPECT_LT(taps[i - 1], taps[i]) << "tap " << i;
+    const std::string prefix = "Stealth_Move_";
+    int last = 0;
+    for (size_t i = 0; i + 1 < taps.size(); ++i) {
+        ASSERT_EQ(taps[i].rfind(prefix, 0), 0u) << taps[i];
+        const int n = std::stoi(taps[i].substr(prefix.size()));
+        EXPECT_GT(n, last) << "tap " << i + 1;
+        last = n;
+    }
     const auto stars = r.Of("stars");
     ASSERT_EQ(stars.size(), 1u);
     bool unseen = false;
@@ -534,7 +542,7 @@ TEST_P(StealthMissionRunTest, TheBotTapsItsWayToTheDestinationUnseen) {
     EXPECT_TRUE(unseen) << stars[0].dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(10),
+INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });
