@@ -172,7 +172,15 @@ void AdManager::OnAdEvent(const engine::AdEvent& e) {
     }
 }
 
+bool AdManager::InterstitialsAllowed() {
+    return StaticVariables::iUnlockedLevel() > 1;
+}
+
 void AdManager::ShowInterstitial() {
+    if (!InterstitialsAllowed()) {
+        engine::EventLog::Emit("ad_held_back", {{"format", "interstitial"}, {"why", "new player"}});
+        return;
+    }
     engine::AdService& ads = engine::Platform::Ads();
     if (!_admobInterstitialView || !ads.IsLoaded(_admobInterstitialView)) return;
     if (!ads.Show(_admobInterstitialView)) return;

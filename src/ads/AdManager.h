@@ -53,6 +53,10 @@ public:
     void OnDestroy() override;
 
     // Shows the loaded interstitial if it is ready, releases it and asks for the next one.
+    // Nothing is shown while this is false: the house provider's rule of no interstitial in a
+    // player's first minutes, read as "until the first mission has been won" (a new player's
+    // first mission start, its result page and the menu's Play show none).
+    static bool InterstitialsAllowed();
     void ShowInterstitial() override;
     // Stores the key the next "videoad" reward is paid by.
     void ShowRewardedVideAdGeneric(int key) override;

@@ -69,6 +69,7 @@ void HouseAdScreen::Build() {
     engine::GameObject& root = gameObject().scene()->CreateObject("HouseAdCanvas", &gameObject());
     auto* canvas = root.AddComponent<Canvas>();
     canvas->sortingOrder = i_SortingOrder;
+    canvas->expand = true;  // the card's panel and buttons fit whole in a portrait window
     canvas_ = &root;
 
     // ---- the full-screen card ----

@@ -17,6 +17,7 @@
 #include "engine/runtime/World.h"
 #include "engine/ui/Ui.h"
 #include "engine/view/ViewSystem.h"
+#include "menu/EscapeKey.h"
 #include "state/StaticVariables.h"
 #ifdef HC_HAVE_IMGUI
 #include "engine/view/DevOverlay.h"
@@ -35,7 +36,12 @@ public:
     engine::SystemOrder order() const override { return engine::SystemOrder::InputPump; }
     InputPump() { engine::World::Get().AddSystem(this); }
     ~InputPump() override { engine::World::Get().RemoveSystem(this); }
-    void OnInput() override { engine::Input::BeginFrame(); }
+    void OnInput() override {
+        engine::Input::BeginFrame();
+        // Escape pauses a mission and asks before leaving from the main menu; closing the
+        // window is how to quit at once.
+        if (engine::Input::GetKeyDown(engine::Key::Escape)) escape_key::Handle();
+    }
 };
 
 // The mouse reports window points; the game's screen is the drawable's
@@ -183,8 +189,6 @@ bool Frontend::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) keepRunning = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
-            keepRunning = false;
-        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
             keepRunning = false;
 #ifdef HC_HAVE_IMGUI
         if (impl_->overlay) {

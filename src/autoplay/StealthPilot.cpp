@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "autoplay/AimMath.h"
@@ -65,6 +66,9 @@ struct GuardAt {
     Vec3 position;
     std::array<Vec3, 2> headings;
     int count = 1;
+    // Swinging round through a wide turn (which way the agent turns is not known): its cone
+    // may point anywhere for the moment.
+    bool allRound = false;
 };
 
 GuardAt Foresee(const GuardForecast& g, float pause, float t) {
@@ -106,6 +110,7 @@ GuardAt Foresee(const GuardForecast& g, float pause, float t) {
     at.position = pos;
     at.headings = {heading, before};
     at.count = sinceTurn < kTurning ? 2 : 1;
+    at.allRound = sinceTurn < kTurning && glm::dot(before, heading) < 0.7f;
     return at;
 }
 
@@ -124,6 +129,7 @@ bool RunIsUnseen(Vec3 from, Vec3 to, float runSpeed, float setOff, const std::ve
                 const float run = std::min(length, (t - setOff) * runSpeed);
                 const Vec3 me = from + along * run;
                 const GuardAt at = Foresee(g, pause, t);
+                if (at.allRound && glm::length(Flat(me - at.position)) <= g.coneRange + m.range + m.body) return false;
                 for (int h = 0; h < at.count; ++h) {
                     // The runner is a body, not a point: the wedge is grown by its width all
                     // round by moving its apex back, so one who brushes past the guard counts.
@@ -194,6 +200,16 @@ void StealthPilot::Step(Fingers& fingers, const std::function<void(nlohmann::jso
         return;
     }
     const double now = engine::Time::time();
+    if (now >= nextTrace_) {
+        // One line a second for whoever watches a run with --log-level debug.
+        nextTrace_ = now + 1.0;
+        const Vec3 at = playerObject->transform().position();
+        engine::Log::Write(engine::LogLevel::Debug,
+                           fmt::format("autoplay: stealth at ({:.1f}, {:.1f}), {}, {}, sat at {}, tapped {}", at.x, at.z,
+                                       StaticVariables::enum_playerState == ePLAYER_STATE::Input_Stop ? "running"
+                                                                                                     : "ready",
+                                       body->IsCrouched() ? "crouched" : "standing", reached_, tapped_));
+    }
     if (StaticVariables::enum_playerState == ePLAYER_STATE::Input_Stop) {
         fingers.LiftAll();
         if (tapped_ >= 0) sawRun_ = true;
@@ -281,9 +297,19 @@ void StealthPilot::Step(Fingers& fingers, const std::function<void(nlohmann::jso
         --liftFrames_;
         return;
     }
-    const engine::Vec2 pixel(screen.x, screen.y);
-    if (StealthNavmeshController::MarkerUnder(pixel) != chosen->marker) return;
-    fingers.Tap(pixel);
+    // Where on the marker a tap reaches it: its middle, or another part a crate leaves in sight.
+    std::optional<engine::Vec2> pixel;
+    for (const Vec3 part : {Vec3(0.0f, kTapHeight, 0.0f), Vec3(0.0f, 1.25f, 0.0f), Vec3(0.0f, 0.2f, 0.0f),
+                            Vec3(0.6f, 0.5f, 0.0f), Vec3(-0.6f, 0.5f, 0.0f), Vec3(0.0f, 0.5f, -0.6f)}) {
+        const Vec3 p = cam->WorldToScreenPoint(chosen->marker->transform().position() + part);
+        if (p.z <= 0.0f) continue;
+        if (StealthNavmeshController::MarkerUnder(engine::Vec2(p.x, p.y)) == chosen->marker) {
+            pixel = engine::Vec2(p.x, p.y);
+            break;
+        }
+    }
+    if (!pixel) return;
+    fingers.Tap(*pixel);
     tapped_ = chosen->number;
     tappedAt_ = now;
     sawRun_ = false;

@@ -60,6 +60,7 @@ private:
     double tappedAt_ = -1e9;
     double waitingSince_ = -1.0;
     int liftFrames_ = 0;    // frames left with no finger before a tap
+    double nextTrace_ = 0.0;
 };
 
 }  // namespace autoplay

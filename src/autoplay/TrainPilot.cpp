@@ -16,11 +16,11 @@ void TrainPilot::Reset() {
     velocity_ = engine::Vec3(0.0f);
 }
 
-engine::Vec3 TrainPilot::Lead(const engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye,
+engine::Vec3 TrainPilot::Lead(engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye,
                               float dt) {
     const engine::Vec3 seen = point - eye;
     if (!target || target != target_.Get() || !has_ || dt <= 0.0f) {
-        target_ = const_cast<engine::GameObject*>(target);
+        target_ = target;
         last_ = seen;
         velocity_ = engine::Vec3(0.0f);
         has_ = target != nullptr;

@@ -26,13 +26,13 @@ public:
     static bool Rides();
     // Where to aim at `point` of `target`, seen from `eye`, `dt` after the last call: ahead of
     // it by its motion against the eye. A new target starts without a lead.
-    engine::Vec3 Lead(const engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye, float dt);
+    engine::Vec3 Lead(engine::GameObject* target, engine::Vec3 point, engine::Vec3 eye, float dt);
     void Reset();
 
 private:
     engine::Handle<engine::GameObject> target_;
-    engine::Vec3 last_{0.0f};       // the point against the eye at the last call
-    engine::Vec3 velocity_{0.0f};   // its smoothed motion against the eye [Units: m/s]
+    engine::Vec3 last_{0.0f};      // the point against the eye at the last call
+    engine::Vec3 velocity_{0.0f};  // its smoothed motion against the eye [Units: m/s]
     bool has_ = false;
 };
 

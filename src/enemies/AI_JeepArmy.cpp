@@ -120,7 +120,8 @@ void AI_JeepArmy::ChopperShootPLAyer() {
     // The bullet keeps its template's damage: a jeep gunner's rounds all do the same.
     GameObject* bullet = engine::Instantiate(*bulletTemplate, from, turn);
     const engine::Vec3 along = aim - from;
-    if (auto* body = bullet->GetComponent<engine::Rigidbody>(); body && glm::length(along) > 1e-6f) {
+    if (auto* body = bullet->GetComponent<engine::Rigidbody>();
+        body && glm::length(along) > 1e-6f) {
         body->AddForce(glm::normalize(along) * kBulletImpulse, engine::ForceMode::Impulse);
         // The round leaves with the speed of the jeep it is fired from: from a jeep keeping pace
         // with the train, a round that did not would fall behind the rider it was aimed at.

@@ -54,6 +54,10 @@ HC_DEFINE_COMPONENT(AI_bulletScript) {
     t.op("BulletHitFunction", &AI_bulletScript::BulletHitFunction);
 }
 
+void AI_bulletScript::Awake() {
+    origin_ = transform().position();
+}
+
 void AI_bulletScript::Start() {
     // Without this, every shot into the open would stay in the scene for good.
     engine::Destroy(&gameObject(), mfMaxLifeTime > 0.0f ? mfMaxLifeTime : 5.0f);
@@ -120,6 +124,8 @@ void AI_bulletScript::BulletHitFunction(GameObject* player) {
         return;
     }
     const int amount = PlayerDamageForMission();
+    if (PlayerBehaviour* body = player->GetComponentInParent<PlayerBehaviour>())
+        body->NoteHitFrom(origin_);
     if (root.CompareTag("Player")) {
         iBulletHitVal = amount;
         root.SendMessage(kDamage, amount);

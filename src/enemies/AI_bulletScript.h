@@ -24,6 +24,7 @@ public:
     // brushing another bullet) is taken away after this long. [Units: s] [Limit: > 0]
     float mfMaxLifeTime = 5.0f;
 
+    void Awake() override;
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     // Everything a first contact does, for the object whose collider was met.
@@ -36,4 +37,5 @@ public:
 
 private:
     bool hit_ = false;  // a bullet hits at most once
+    engine::Vec3 origin_{0.0f};  // where it was fired from, for the player's hit marker
 };

@@ -117,7 +117,10 @@ void JeepMovement_Script::KeepPace(engine::NavMeshAgent& a, engine::Vec3 target)
     const engine::Vec3 along = pace / trainSpeed;
     const float lag = glm::dot(target - transform().position(), along);
     a.speed = std::clamp(trainSpeed + lag / kPaceCatchUp, 0.0f, MfSpeed);
-    a.SetDestination(target + pace * kPaceLookAhead);
+    // Heading eight metres ahead, a destination a metre stale steers the same: a new path only
+    // every few frames, not one per jeep every frame.
+    const engine::Vec3 ahead = target + pace * kPaceLookAhead;
+    if (glm::distance(a.destination(), ahead) > kPaceRepath) a.SetDestination(ahead);
 }
 
 void JeepMovement_Script::OnRocketBlast() {

@@ -23,8 +23,11 @@ public:
     // A train jeep heads this far ahead of its target point, by the train's speed, so it never
     // arrives and stops beside a train that is already gone. [Units: s]
     static constexpr float kPaceLookAhead = 1.0f;
-    // ... and drives at the train's speed plus its lag behind the target point over this. [Units: s]
+    // ... and drives at the train's speed plus its lag behind the target point over this. [Units:
+    // s]
     static constexpr float kPaceCatchUp = 2.0f;
+    // ... and is given a new destination once the last one is this far off. [Units: m]
+    static constexpr float kPaceRepath = 1.0f;
     // The wave lets the wreck go after this long, and the wreck and its explosion go after
     // kWreckSeconds. [Units: s]
     static constexpr float kLeaveWaveSeconds = 1.5f;

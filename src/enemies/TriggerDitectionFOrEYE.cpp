@@ -26,6 +26,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr int kArcSegments = 12;
+constexpr int kFanSheets = 3;
 // The guard's uniform turns red while he fires.
 const engine::Color kAlertFigure{0.9f, 0.08f, 0.04f, 0.45f};
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
@@ -82,15 +83,20 @@ void TriggerDitectionFOrEYE::BuildShape() {
     // The drawn fan, a hand's breadth above the ground so it never flickers into the street.
     if (GameObject* eye = Eye.Get()) {
         if (auto* renderer = eye->GetComponent<engine::MeshRenderer>()) {
+            // The tint's faint alpha is laid down in a few sheets, so the fan reads on a sunlit
+            // street while its colour stays the tint's.
             auto mesh = std::make_shared<engine::render::MeshData>();
-            for (int i = 0; i < kArcSegments; ++i) {
-                const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-                for (const Vec3& p : {Vec3(0.0f), arc[static_cast<size_t>(i)], arc[static_cast<size_t>(i) + 1]}) {
-                    engine::render::Vertex vert;
-                    vert.position = p;
-                    mesh->vertices.push_back(vert);
+            for (int layer = 0; layer < kFanSheets; ++layer) {
+                const Vec3 lift(0.0f, 0.004f * static_cast<float>(layer), 0.0f);
+                for (int i = 0; i < kArcSegments; ++i) {
+                    const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+                    for (const Vec3& p : {Vec3(0.0f), arc[static_cast<size_t>(i)], arc[static_cast<size_t>(i) + 1]}) {
+                        engine::render::Vertex vert;
+                        vert.position = p + lift;
+                        mesh->vertices.push_back(vert);
+                    }
+                    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
                 }
-                mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
             }
             renderer->SetCustomMesh(std::move(mesh));
         }

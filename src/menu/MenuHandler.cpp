@@ -3,6 +3,7 @@
 // the player lands in.
 #include "menu/MenuHandler.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "audio/SoundsHandler.h"
@@ -398,6 +399,7 @@ void MenuHandler::StartMission() {
             return;
         }
     }
+    SV::iLivesTakenByStart = std::max(0, livesBefore - SV::iHealth());
     SV::mPopUpState = ePOPUP_STATE::None;
     if (engine::GameObject* label = obj_HealthReduceIndicator.Get()) {
         label->SetActive(true);

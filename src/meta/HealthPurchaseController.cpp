@@ -52,6 +52,22 @@ void SetOffer(const engine::Handle<engine::ui::Button>& handle, bool available) 
     if (engine::ui::Graphic* g = b->graphic()) g->color.a = available ? 1.0f : 0.5f;
 }
 
+// An offer the player may take but cannot pay for yet: the button stays (a tap opens the coin
+// shop), greyed, with its price in red, so it never reads as buyable.
+void MarkAffordable(const engine::Handle<engine::ui::Button>& handle, bool affordable) {
+    engine::ui::Button* b = handle.Get();
+    if (!b) return;
+    if (engine::ui::Graphic* g = b->graphic()) {
+        const float alpha = g->color.a;
+        g->color = affordable ? engine::Color(1.0f) : engine::Color(0.5f, 0.5f, 0.52f, 1.0f);
+        g->color.a = alpha;
+    }
+    if (engine::Transform* price = b->gameObject().transform().Find("Price"))
+        if (auto* text = price->gameObject().GetComponent<engine::ui::Text>())
+            text->color = affordable ? HealthPurchaseController::kPriceInk
+                                     : HealthPurchaseController::kUnaffordableInk;
+}
+
 void SetText(const engine::Handle<engine::ui::Text>& handle, std::string value) {
     if (engine::ui::Text* t = handle.Get()) t->text = std::move(value);
 }
@@ -236,6 +252,10 @@ void HealthPurchaseController::OnOpeningEnergyPurchasePopUp() {
     if (lives <= 8) SetOffer(btn_WatchVideo, true);
     if (lives <= 5) SetOffer(btn_Buy5Energy, true);
     if (lives == 0) SetOffer(btn_Buy10Energy, true);
+    const int coins = SV::iTotalCoins();
+    MarkAffordable(btn_Buy1Energy, coins >= SV::_iBuy1LivesCost);
+    MarkAffordable(btn_Buy5Energy, coins >= SV::_iBuy5LivesCost);
+    MarkAffordable(btn_Buy10Energy, coins >= SV::_iBuy10LivesCost);
 }
 
 void HealthPurchaseController::OnButtonClick(std::string buttonID) {

@@ -19,6 +19,9 @@ public:
     using TimePoint = engine::WallClock::TimePoint;
 
     static inline engine::Handle<HealthPurchaseController> Instance;
+    // The coin offers' price ink, and the red of a price the player's coins do not reach.
+    static inline const engine::Color kPriceInk{0.1f, 0.12f, 0.14f, 1.0f};
+    static inline const engine::Color kUnaffordableInk{0.95f, 0.25f, 0.2f, 1.0f};
 
     // Store keys of the refill timer and the unlimited-life periods.
     static constexpr std::string_view str_EnergyTimer = "UpdateEnergyTimer";

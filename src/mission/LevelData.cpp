@@ -17,6 +17,7 @@
 #include "mission/GameTimerHandler.h"
 #include "mission/InGameUIManager.h"
 #include "mission/LevelManager.h"
+#include "mission/MissionStartRefusal.h"
 #include "player/PlayerNavmeshController.h"
 #include "player/StealthNavmeshController.h"
 #include "state/RigKinds.h"
@@ -111,6 +112,9 @@ void LevelData::Start() {
         } else {
             engine::LogError("layout '{}': no {} for the player rig {}", name(),
                              tmpl ? "create point on the first point" : "template", rig);
+            if (MissionStartRefusal::Refuse(tmpl ? "its layout has no start point for the player"
+                                                 : "the player's rig template is missing"))
+                return;
         }
     }
     if (level && first) level->SetCameraLimits(*first);
@@ -139,6 +143,7 @@ void LevelData::MoveCharacterToNextPoint() {
     if (!point) {
         engine::LogError("layout '{}': point {} does not exist ({} points)", name(),
                          mi_CharacterPoint, levelPtData.size());
+        if (mi_CharacterPoint == 0) MissionStartRefusal::Refuse("its layout has no points");
         return;
     }
     if (LevelManager* level = LevelManager::Instance.Get()) level->SetCameraLimits(*point);

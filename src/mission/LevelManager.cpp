@@ -11,7 +11,9 @@
 #include "enemies/EnemyKinds.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Scene.h"
 #include "mission/GamePlayManager.h"
+#include "mission/MissionStartRefusal.h"
 #include "player/ProtectPlayerNavmeshHandler.h"
 
 namespace {
@@ -121,12 +123,17 @@ void LevelManager::Start() {
     if (!layout) {
         engine::LogError("level manager '{}': no layout at index {} for mission {} ({} layouts)",
                          name(), index, StaticVariables::iSelectedLevel(), obj_Levels.size());
+        MissionStartRefusal::Refuse(
+            "its scene '" + std::string(gameObject().scene() ? gameObject().scene()->name() : "") +
+            "' has no layout for it");
         return;
     }
     obj_EnabledLevel = layout;
     scr_LvlData = layout->GetComponent<LevelData>();
-    if (!scr_LvlData)
+    if (!scr_LvlData) {
         engine::LogError("level manager: layout '{}' has no LevelData", layout->name());
+        if (MissionStartRefusal::Refuse("its layout '" + layout->name() + "' is incomplete")) return;
+    }
     layout->SetActive(true);
     // The layout's covers are static colliders that only now take part: paths must go round them.
     engine::NavMeshSurface::RebuildAll(gameObject().scene());

@@ -90,6 +90,12 @@ void Controller::Update() {
             }
             ReleaseAim();
         }
+    } else if (const engine::Touch* mouse = mb_shootActive ? MouseHoldingFire() : nullptr) {
+        // One pointer cannot hold fire and drag the aim area at once: while the mouse holds
+        // the fire button, moving it aims, as a second finger would.
+        camxAxis = mouse->deltaPosition.x * sensitivityX * dt;
+        camyAxis = mouse->deltaPosition.y * sensitivityY * dt;
+        StaticVariables::sv_AimAtTarget = true;
     } else {
         ReleaseAim();
     }
@@ -125,6 +131,12 @@ void Controller::Update() {
 
     if (PlayerBehaviour* p = script_playerbehaviour.Get()) p->aim = false;
     SetFire(false);
+}
+
+const engine::Touch* Controller::MouseHoldingFire() {
+    for (const engine::Touch& touch : engine::Input::touches())
+        if (touch.fingerId == engine::Input::kMouseFinger) return &touch;
+    return nullptr;
 }
 
 void Controller::PullTrigger() {

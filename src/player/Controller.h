@@ -41,6 +41,8 @@ public:
     bool HasPendingCoverToFire() const { return pendingDelay_ != 0; }
 
 private:
+    // The mouse's touch while its button is down (it then holds the fire button), or null.
+    static const engine::Touch* MouseHoldingFire();
     void ResetInput();
     void ReleaseAim();
     void PullTrigger();

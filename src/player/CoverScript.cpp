@@ -78,6 +78,7 @@ void CoverScript::EnableCoverUI() {
     f_CoverUIPercentage = f_CoverMaxHealth > 0.0f ? 1.0f : 0.0f;
     ShowReadOut();
     isEnabledUI = true;
+    Current = this;
 }
 
 void CoverScript::ChangeCoverHealth() {

@@ -28,6 +28,8 @@ public:
     engine::Material _CoverDock;
     engine::Material _CoverSlum;
     bool isEnabledUI = false;  // active: shows its health and can be damaged
+    // The cover the player last settled at (its health is what the HUD's cover bar shows).
+    static inline engine::Handle<CoverScript> Current;
 
     void Start() override;
     void Update() override;

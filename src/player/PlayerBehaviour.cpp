@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/Tween.h"
@@ -37,6 +40,10 @@ HC_DEFINE_COMPONENT(PlayerBehaviour) {
     t.field("cameraParent", &PlayerBehaviour::cameraParent);
     t.field("capsuleC", &PlayerBehaviour::capsuleC);
     t.field("img_BloodOverlay", &PlayerBehaviour::img_BloodOverlay);
+    t.field("shieldWhenCrouched", &PlayerBehaviour::shieldWhenCrouched);
+    t.field("crouchedColliderHeight", &PlayerBehaviour::crouchedColliderHeight);
+    t.field("crouchedAimHeight", &PlayerBehaviour::crouchedAimHeight);
+    t.field("aimTarget", &PlayerBehaviour::aimTarget);
     t.op("Damage", &PlayerBehaviour::Damage);
     t.op("Die", &PlayerBehaviour::Die);
     t.op("Revive", &PlayerBehaviour::Revive);
@@ -124,7 +131,51 @@ void PlayerBehaviour::Initialise() {
     if (HasParam(Anim(), "Grounded")) Anim()->SetBool("Grounded", true);
 }
 
+void PlayerBehaviour::ShapeForCover() {
+    if (!shieldWhenCrouched) return;
+    auto* capsule = dynamic_cast<engine::CapsuleCollider*>(capsuleC.Get());
+    engine::GameObject* target = aimTarget.Get();
+    if (!standingKnown_) {
+        standingKnown_ = true;
+        if (capsule) {
+            standingCenter_ = capsule->center();
+            standingHeight_ = capsule->height();
+        }
+        if (target) standingAimHeight_ = target->transform().localPosition().y;
+    }
+    // Settled in cover and not holding fire: the pose is the low squat behind the cover.
+    const engine::Animator* a = Anim();
+    const bool inCover = HasLayer(a, kCoverLayer) && a->GetLayerWeight(kCoverLayer) == 1.0f &&
+                         !leavingCover_;
+    const bool firing = HasParam(a, "Fire") && a->GetBool("Fire");
+    const bool crouched = inCover && !firing && !dead;
+    if (crouched == crouched_) return;
+    crouched_ = crouched;
+    if (capsule) {
+        const float h = crouched ? std::min(crouchedColliderHeight, standingHeight_) : standingHeight_;
+        capsule->setHeight(h);
+        capsule->setCenter(crouched ? engine::Vec3(standingCenter_.x, h * 0.5f, standingCenter_.z)
+                                    : standingCenter_);
+    }
+    if (target) {
+        engine::Vec3 at = target->transform().localPosition();
+        at.y = crouched ? crouchedAimHeight : standingAimHeight_;
+        target->transform().setLocalPosition(at);
+    }
+}
+
+void PlayerBehaviour::NoteHitFrom(engine::Vec3 from) {
+    lastHitFrom = from;
+    lastHitTime = static_cast<float>(engine::Time::time());
+    ++hitsTaken;
+    engine::Log::Write(engine::LogLevel::Debug,
+                       fmt::format("player hit ({}) at {:.3f} s from ({:.1f}, {:.1f}, {:.1f}){}", hitsTaken,
+                                   engine::Time::time(), from.x, from.y, from.z,
+                                   crouched_ ? " while crouched" : ""));
+}
+
 void PlayerBehaviour::Update() {
+    ShapeForCover();
     if (StaticVariables::sv_breloadingGun || dead) return;
     const eLEVEL_GUN_STATE kind = StaticVariables::mGunSelectedState;
     const bool scopeOrTube = kind == eLEVEL_GUN_STATE::Sniper || kind == eLEVEL_GUN_STATE::RPG;

@@ -68,10 +68,27 @@ public:
     // The screen's blood overlay (optional).
     engine::Handle<engine::ui::Image> img_BloodOverlay;
 
+    // Crouched behind cover the body collider shrinks below the cover's top and the point the
+    // enemies aim at ("PlayerLookAt") drops to the crouched chest, so rounds strike the cover;
+    // leaning out to fire (or running) restores the authored standing shape and aim point.
+    bool shieldWhenCrouched = false;
+    float crouchedColliderHeight = 1.0f;  // [Units: m] below the lowest cover's top (1.1 m)
+    float crouchedAimHeight = 0.7f;       // [Units: m] local height of the aim point
+    engine::Handle<engine::GameObject> aimTarget;  // "PlayerLookAt"
+    // Where the last round that hurt the player came from (world), and when (game time); the
+    // HUD's hit marker points there.
+    engine::Vec3 lastHitFrom{0.0f};
+    float lastHitTime = -1.0f;
+    int hitsTaken = 0;
+
     void Start() override;
     void Update() override;
 
     void Damage(float amount);
+    // A round from `from` (world) is about to hurt the player: remembered for the hit marker.
+    void NoteHitFrom(engine::Vec3 from);
+    // True while the body is shaped as crouched behind cover (see shieldWhenCrouched).
+    bool Crouched() const { return crouched_; }
     void Die();
     void OnRetriveCallback(bool isRetrive);
     void Revive();
@@ -109,4 +126,10 @@ private:
     std::vector<Subscriber> weaponSwitch_;
     WeaponSwitchToken nextToken_ = 1;
     bool leavingCover_ = false;  // the one-second wait before the cover layer drops
+    void ShapeForCover();
+    bool crouched_ = false;
+    bool standingKnown_ = false;
+    engine::Vec3 standingCenter_{0.0f};
+    float standingHeight_ = 0.0f;
+    float standingAimHeight_ = 0.0f;
 };

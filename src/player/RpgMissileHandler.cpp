@@ -196,7 +196,9 @@ void RpgMissileHandler::Explode(float returnDelay, bool shakeCamera) {
         fx->transform().setPosition(transform().position());
         if (!fx->gameObject().activeSelf()) fx->gameObject().SetActive(true);
         fx->Play();
-        if (auto* bang = fx->gameObject().GetComponent<engine::AudioSource>()) bang->Play();
+        // On top of a blast still ringing: restarting the clip would cut the last one's tail.
+        if (auto* bang = fx->gameObject().GetComponent<engine::AudioSource>(); bang && bang->clip)
+            bang->PlayOneShot(bang->clip);
         // Its light (ExplosionLight) flashes again for every rocket.
         fx->gameObject().SendMessage(engine::MessageId("Flash"), {},
                                      engine::SendMessageOptions::DontRequireReceiver);

@@ -182,6 +182,7 @@ private:
         const TextRef& cost;
         const TextRef& complete;
     };
+    static void ShowLevel(const Row& row, int level, int levels);
     // Shows a stat's upgrade row at `level`; returns the price on offer (0 at the last level).
     // `gainText` turns the next level's gain into its text.
     template <class V, class F>

@@ -3,6 +3,7 @@
 // state for the weapon of the next mission.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/runtime/Transform.h"
@@ -119,11 +120,22 @@ void GSH::HighlightButton(eLEVEL_GUN_STATE kind, int gun) {
                                                         : engine::Color(1.0f, 1.0f, 1.0f, 0.0f);
 }
 
+// The row's "LV 1/3" beside the gain, found beside the gain's text: rows laid out without one
+// show none.
+void GSH::ShowLevel(const Row& row, int level, int levels) {
+    const engine::ui::Text* gain = row.val.Get();
+    const engine::Transform* rowRoot = gain ? gain->transform().parent() : nullptr;
+    const engine::Transform* mark = rowRoot ? rowRoot->Find("Level") : nullptr;
+    if (auto* text = mark ? mark->gameObject().GetComponent<engine::ui::Text>() : nullptr)
+        text->text = "LV " + std::to_string(std::clamp(level, 0, levels)) + "/" + std::to_string(levels);
+}
+
 template <class V, class F>
 std::int32_t GSH::ShowRow(const Row& row, const std::vector<V>& values,
                           const std::vector<std::int32_t>& costs, int level, F gainText) {
     const int levels = gun_stats::UpgradeLevels(values.size(), costs.size());
     const bool more = level < levels;
+    ShowLevel(row, level, levels);
     SetShown(row.cost, more);
     SetShown(row.val, more);
     SetShown(row.complete, !more);

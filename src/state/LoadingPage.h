@@ -11,6 +11,7 @@
 #include "engine/scene/SceneLoadOperation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "state/StaticVariables.h"
 
 class LoadingPage : public engine::Component {
     HC_COMPONENT(LoadingPage, engine::Component)
@@ -29,6 +30,11 @@ public:
     engine::Handle<engine::ui::Text> txt_Loading2;
     engine::Handle<engine::ui::Text> txt_Loading;
     engine::Handle<engine::ui::Image> BG;
+    // What is coming (all optional): the mission's name, its kind and a tip for that kind;
+    // empty on the way back to the menu.
+    engine::Handle<engine::ui::Text> txt_MissionName;
+    engine::Handle<engine::ui::Text> txt_MissionKind;
+    engine::Handle<engine::ui::Text> txt_Tip;
     std::vector<std::string> _BGSpr;  // background pictures (content paths) to choose from
     int length = 0;                   // step of the word animation
     std::string _str = "LOADING";
@@ -41,8 +47,15 @@ public:
     // Starts the load routine (a delayed call 2 s after the page's first frame).
     void RequestToLoadNextScene();
 
+    // The kind line and the tips shown for a mission played with that rig.
+    static std::string KindLine(eLEVEL_GUN_STATE kind);
+    static const std::vector<std::string>& Tips(eLEVEL_GUN_STATE kind);
+
 private:
     engine::Routine LoadNextScene();
     // Bar and percentages from the load's progress.
     void ShowProgress();
+    void ShowFill(float fill);
+    void ShowWhatIsComing();
+    float waited_ = 0.0f;  // [Units: s] on the page before the load began
 };

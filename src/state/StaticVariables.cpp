@@ -159,6 +159,7 @@ void StaticVariables::ResetToDefaults() {
     sSceneToBeLoaded = str_MenuSceneName;
     IsLoadLevelSelection = false;
     IsLoadGunSelection = false;
+    iLivesTakenByStart = 0;
 
     _iHeadShotsCount = 0;
     _iRewardsInLevel = 0;

@@ -108,6 +108,9 @@ struct StaticVariables {
     static inline std::string sSceneToBeLoaded = "MenuScene";
     static inline bool IsLoadLevelSelection = false;
     static inline bool IsLoadGunSelection = false;
+    // Lives the last mission start took (0 when it took none): a mission that then turns out
+    // unable to start gives them back.
+    static inline int iLivesTakenByStart = 0;
 
     // ---- Counters and flags of the mission being played -----------------------------------
     static inline int _iHeadShotsCount = 0;

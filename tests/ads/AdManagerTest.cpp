@@ -5,6 +5,7 @@
 
 #include "AdsTestSupport.h"
 #include "ads/ShowRewardedAdButton.h"
+#include "engine/runtime/EventLog.h"
 #include "engine/platform/Browser.h"
 #include "engine/scene/SceneLoader.h"
 #include "meta/HealthPurchaseController.h"
@@ -261,6 +262,7 @@ TEST_F(AdManagerTest, AGunUnlockVideoCountsOnceAndLeavesTheAdTypeEmpty) {
 }
 
 TEST_F(AdManagerTest, AnInterstitialIsShownOnlyWhenReadyThenReleasedAndReplaced) {
+    ASSERT_TRUE(SV::iUnlockedLevel(2));  // past a new player's first minutes
     AdManager& m = MakeManager();
     const engine::AdId first = m._admobInterstitialView;
     m.ShowInterstitial();
@@ -362,6 +364,7 @@ TEST_F(AdManagerTest, AManagerAndItsButtonsComeFromSceneData) {
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "MoreAds", "components": [{"type": "Image"}, {"type": "Button"},
                                           {"type": "ShowInterstitialAdButton"}]}]}]})";
+    ASSERT_TRUE(SV::iUnlockedLevel(2));
     engine::LoadedScene loaded = engine::SceneLoader::LoadFromText(kScene, "AdsScene");
     ASSERT_TRUE(loaded.result.ok()) << loaded.result.FullText();
     engine::World::Get().ReplaceActiveScene(std::move(loaded.scene));
@@ -376,6 +379,29 @@ TEST_F(AdManagerTest, AManagerAndItsButtonsComeFromSceneData) {
     ASSERT_TRUE(engine::ui::PressButton("MoreAds"));
     EXPECT_TRUE(rec->IsReleased(ready)) << "shown and let go";
     EXPECT_EQ(Count("Show " + std::to_string(ready)), 1);
+}
+
+// The house provider's rule: no interstitial in a player's first minutes. Until the first
+// mission is won, a ready interstitial stays unshown (and stays ready for later).
+TEST_F(AdManagerTest, ANewPlayerSeesNoInterstitialUntilTheFirstMissionIsWon) {
+    std::vector<std::string> heldBack;
+    engine::EventLog::SetObserver([&](const nlohmann::json& e) {
+        if (e.value("type", "") == "ad_held_back") heldBack.push_back(e.value("why", ""));
+    });
+    AdManager& m = MakeManager();
+    const engine::AdId ready = m._admobInterstitialView;
+    rec->FinishLoad(ready);
+    Frames(1);
+    ASSERT_EQ(SV::iUnlockedLevel(), 1);
+    EXPECT_FALSE(AdManager::InterstitialsAllowed());
+    m.ShowInterstitial();
+    EXPECT_EQ(Count("Show"), 0);
+    EXPECT_FALSE(rec->IsReleased(ready));
+    EXPECT_EQ(heldBack, std::vector<std::string>{"new player"});
+    ASSERT_TRUE(SV::iUnlockedLevel(2));
+    m.ShowInterstitial();
+    EXPECT_EQ(Count("Show " + std::to_string(ready)), 1);
+    engine::EventLog::SetObserver(nullptr);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST_F(HouseAdScreenTest, ARewardedCountdownPaysAtItsEndAndASkipPaysNothing) {
 }
 
 TEST_F(HouseAdScreenTest, AnInterstitialClosesAfterItsDelayAndTheNextWaitsForTheCap) {
+    ASSERT_TRUE(SV::iUnlockedLevel(2));  // past a new player's first minutes
     manager->ShowInterstitial();
     Frames(1);
     ASSERT_TRUE(CardShown());

@@ -57,9 +57,10 @@ protected:
 
     // Runs the binary with `args` after the common ones (headless, seed, store, event log).
     RunResult Hardcover(std::vector<std::string> args) {
-        std::vector<std::string> all = {HC_HARDCOVER_EXE, "--headless", "--seed", "1",
-                                        "--data-dir", (dir_ / "data").string(),
-                                        "--events", (dir_ / "e.jsonl").string()};
+        std::vector<std::string> all = {HC_HARDCOVER_EXE, "--headless",
+                                        "--seed",         "1",
+                                        "--data-dir",     (dir_ / "data").string(),
+                                        "--events",       (dir_ / "e.jsonl").string()};
         if (const char* content = std::getenv("HC_TEST_CONTENT"); content && *content) {
             all.push_back("--content");
             all.push_back(content);
@@ -105,8 +106,8 @@ protected:
 
 // No frames are gathered for drawing (the game plays the same; the drawing bridge is most of
 // a headless frame's cost under the sanitizers). The frame cap only stops a run gone wrong.
-const std::vector<std::string> kMissionOne = {"--mission", "1", "--quit-after-outcome", "--no-draw",
-                                              "--frames", "13000"};
+const std::vector<std::string> kMissionOne = {"--mission", "1",        "--quit-after-outcome",
+                                              "--no-draw", "--frames", "13000"};
 
 TEST_F(AutoplayRunTest, TheBotWinsMissionOneAndTheStoreShowsIt) {
     std::vector<std::string> args = kMissionOne;
@@ -148,20 +149,23 @@ TEST_F(AutoplayRunTest, TheBotWinsMissionOneAndTheStoreShowsIt) {
     EXPECT_GT(StaticVariables::iTotalCoins(), 0);
 }
 
-TEST_F(AutoplayRunTest, WithoutTheBotThePlayerDiesAndTheMissionFails) {
-    // The instructions are read (they hold the soldiers back), then nobody fires. When the
-    // player falls, the second chance waits for an answer with no time limit; "Cancel" is
-    // pressed every few seconds over the window in which the death comes, and a press while
-    // the offer is not up does nothing.
-    std::vector<std::string> args = kMissionOne;
+TEST_F(AutoplayRunTest, WithoutTheBotTheCrouchedPlayerOutlastsTheFireAndTheClockFailsTheMission) {
+    // The instructions are read (they hold the soldiers back), then nobody fires. Crouched
+    // behind the sandbags the player is shielded: the rounds wear the cover down instead, and
+    // it is the mission's clock that runs out. Its second chance waits for an answer with no
+    // time limit; "Cancel" is pressed every few seconds over the window in which the clock
+    // ends, and a press while the offer is not up does nothing.
+    // Longer than the bot's runs: the whole of the mission's four minutes.
+    std::vector<std::string> args = {"--mission", "1", "--quit-after-outcome", "--no-draw", "--frames", "18000"};
     for (int page = 0; page < 5; ++page) args.push_back("--press=Ok@" + std::to_string(8 + page));
-    for (int t = 150; t <= 240; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
+    for (int t = 150; t <= 270; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
     const RunResult r = Hardcover(args);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto outcomes = r.Of("outcome");
     ASSERT_EQ(outcomes.size(), 1u) << r.errors;
     EXPECT_EQ(outcomes[0].value("result", ""), "failed");
-    EXPECT_EQ(outcomes[0].value("reason", ""), "Player died due to low health!!");
+    EXPECT_EQ(outcomes[0].value("reason", ""), "Keep eye on time!!")
+        << "a player crouched in cover does not die of the first covers' fire";
     bool refused = false;
     for (const auto& e : r.Of("second_chance"))
         if (e.value("step", "") == "answered") refused = e.value("answer", "") == "no";
@@ -175,8 +179,8 @@ TEST_F(AutoplayRunTest, WithoutTheBotThePlayerDiesAndTheMissionFails) {
 
 TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsMissionOneAndSeesMissionTwoOpen) {
     // A fresh store and a fixed device clock: the welcome and the first day's bonus are due.
-    const RunResult r = Hardcover({"--autoplay", "--missions", "1", "--no-draw", "--frames", "9000", "--clock",
-                                   "2030-06-01 10:00:00"});
+    const RunResult r = Hardcover({"--autoplay", "--missions", "1", "--no-draw", "--frames", "9000",
+                                   "--clock", "2030-06-01 10:00:00"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto done = r.Of("autoplay");
     ASSERT_FALSE(done.empty());
@@ -186,8 +190,9 @@ TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsMissionOneAndSeesMissionTwo
     // Every page on the way, in order (other states may come between).
     std::vector<std::string> states;
     for (const auto& e : r.Of("popup_state")) states.push_back(e.value("new", ""));
-    const std::vector<std::string> route = {"Menu",         "FirstTimePopUp", "DailyBonus",    "LevelSelection",
-                                            "GunSelection", "Instructions",   "LevelComplete", "LevelSelection"};
+    const std::vector<std::string> route = {"Menu",           "FirstTimePopUp", "DailyBonus",
+                                            "LevelSelection", "GunSelection",   "Instructions",
+                                            "LevelComplete",  "LevelSelection"};
     size_t at = 0;
     for (const std::string& s : states)
         if (at < route.size() && s == route[at]) ++at;
@@ -195,8 +200,8 @@ TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsMissionOneAndSeesMissionTwo
     EXPECT_EQ(states.back(), "LevelSelection") << "the run ends on the mission strip";
     std::vector<std::string> scenes;
     for (const auto& e : r.Of("scene_loaded")) scenes.push_back(e.value("name", ""));
-    EXPECT_EQ(scenes, (std::vector<std::string>{"StartScene", "MenuScene", "LoadingScene", "Slum city_Baking",
-                                                "LoadingScene", "MenuScene"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"StartScene", "MenuScene", "LoadingScene",
+                                                "Slum city_Baking", "LoadingScene", "MenuScene"}));
     // Buttons only, each one pressed where it takes.
     for (const auto& e : done) {
         if (e.value("action", "") == "press") {
@@ -226,12 +231,19 @@ struct AssaultMission {
     int mission;
     int instructionPages;
 };
-void PrintTo(const AssaultMission& m, std::ostream* os) { *os << "mission " << m.mission; }
+void PrintTo(const AssaultMission& m, std::ostream* os) {
+    *os << "mission " << m.mission;
+}
 
-class AssaultMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<AssaultMission> {
+class AssaultMissionRunTest : public AutoplayRunTest,
+                              public ::testing::WithParamInterface<AssaultMission> {
 protected:
     std::vector<std::string> Args() const {
-        return {"--mission", std::to_string(GetParam().mission), "--quit-after-outcome", "--no-draw", "--frames",
+        return {"--mission",
+                std::to_string(GetParam().mission),
+                "--quit-after-outcome",
+                "--no-draw",
+                "--frames",
                 "16000"};
     }
 };
@@ -267,8 +279,8 @@ TEST_P(AssaultMissionRunTest, APlayerWhoNeverFiresDiesInIt) {
 // Mission 3's street has civilians walking it: the bot clears it without hitting one, so the
 // completion page ticks the civilians' goal.
 TEST_F(AutoplayRunTest, TheBotClearsMissionThreeWithoutHarmingACivilian) {
-    const RunResult r = Hardcover({"--mission", "3", "--quit-after-outcome", "--no-draw", "--frames", "16000",
-                                   "--autoplay"});
+    const RunResult r = Hardcover(
+        {"--mission", "3", "--quit-after-outcome", "--no-draw", "--frames", "16000", "--autoplay"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto stars = r.Of("stars");
     ASSERT_EQ(stars.size(), 1u) << r.errors;
@@ -287,12 +299,19 @@ struct SniperMission {
     int instructionPages;
     const char* failReason;  // what a player who only watches loses by
 };
-void PrintTo(const SniperMission& m, std::ostream* os) { *os << "mission " << m.mission; }
+void PrintTo(const SniperMission& m, std::ostream* os) {
+    *os << "mission " << m.mission;
+}
 
-class SniperMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<SniperMission> {
+class SniperMissionRunTest : public AutoplayRunTest,
+                             public ::testing::WithParamInterface<SniperMission> {
 protected:
     std::vector<std::string> Args() const {
-        return {"--mission", std::to_string(GetParam().mission), "--quit-after-outcome", "--no-draw", "--frames",
+        return {"--mission",
+                std::to_string(GetParam().mission),
+                "--quit-after-outcome",
+                "--no-draw",
+                "--frames",
                 "16000"};
     }
 };
@@ -368,8 +387,8 @@ INSTANTIATE_TEST_SUITE_P(SniperDistrict, SniperMissionRunTest,
 
 TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsTheFirstTwoMissionsInTurn) {
     // Mission 1 from cover, Next, then mission 2 with the rifle the gun page offers.
-    const RunResult r = Hardcover({"--autoplay", "--missions", "2", "--no-draw", "--frames", "30000", "--clock",
-                                   "2030-06-01 10:00:00"});
+    const RunResult r = Hardcover({"--autoplay", "--missions", "2", "--no-draw", "--frames",
+                                   "30000", "--clock", "2030-06-01 10:00:00"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto done = r.Of("autoplay");
     ASSERT_FALSE(done.empty());
@@ -394,7 +413,8 @@ INSTANTIATE_TEST_SUITE_P(SlumStreet, AssaultMissionRunTest,
                          });
 
 // Dock Road in the warehouse quarter: the ambush and its chief with the minigun.
-INSTANTIATE_TEST_SUITE_P(Warehouses, AssaultMissionRunTest, ::testing::Values(AssaultMission{5, 0}),
+INSTANTIATE_TEST_SUITE_P(Warehouses, AssaultMissionRunTest,
+                         ::testing::Values(AssaultMission{5, 0}, AssaultMission{11, 0}),
                          [](const ::testing::TestParamInfo<AssaultMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
@@ -408,12 +428,19 @@ struct HeavyMission {
     const char* idleReason;
     int idleSeconds;  // about when the idle player's loss is offered a second chance
 };
-void PrintTo(const HeavyMission& m, std::ostream* os) { *os << "mission " << m.mission; }
+void PrintTo(const HeavyMission& m, std::ostream* os) {
+    *os << "mission " << m.mission;
+}
 
-class HeavyMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<HeavyMission> {
+class HeavyMissionRunTest : public AutoplayRunTest,
+                            public ::testing::WithParamInterface<HeavyMission> {
 protected:
     std::vector<std::string> Args() const {
-        return {"--mission", std::to_string(GetParam().mission), "--quit-after-outcome", "--no-draw", "--frames",
+        return {"--mission",
+                std::to_string(GetParam().mission),
+                "--quit-after-outcome",
+                "--no-draw",
+                "--frames",
                 std::to_string((GetParam().idleSeconds + 120) * 60)};
     }
 };
@@ -438,7 +465,8 @@ TEST_P(HeavyMissionRunTest, AnIdlePlayerLosesItForTheMissionsReason) {
     std::vector<std::string> args = Args();
     for (int page = 0; page < GetParam().instructionPages; ++page)
         args.push_back("--press=Ok@" + std::to_string(8 + page));
-    for (int t = 20; t <= GetParam().idleSeconds + 40; t += 3) args.push_back("--press=Cancel@" + std::to_string(t));
+    for (int t = 20; t <= GetParam().idleSeconds + 40; t += 3)
+        args.push_back("--press=Cancel@" + std::to_string(t));
     const RunResult r = Hardcover(args);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto outcomes = r.Of("outcome");
@@ -450,29 +478,33 @@ TEST_P(HeavyMissionRunTest, AnIdlePlayerLosesItForTheMissionsReason) {
     EXPECT_EQ(StaticVariables::GetLevelStars(GetParam().mission), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
-                                           HeavyMission{14, 1, "Player died due to low health!!", 65},
-                                           // The robot boss behind the warehouses' yard gate.
-                                           HeavyMission{15, 1, "Player died due to low health!!", 100},
-                                           HeavyMission{8, 1, "Player died due to low health!!", 170},
-                                           HeavyMission{12, 0, "Player died due to low health!!", 100},
-                                           HeavyMission{16, 0, "Player died due to low health!!", 65},
-                                           HeavyMission{34, 0, "Player died due to low health!!", 65},
-                                           HeavyMission{36, 0, "Player died due to low health!!", 70},
-                                           HeavyMission{54, 0, "Player died due to low health!!", 75},
-                                           HeavyMission{55, 0, "Player died due to low health!!", 50},
-                                           // The rifleman covers his partner: idle, the guards shoot
-                                           // the partner dead.
-                                           HeavyMission{6, 1, "Your Friend died..!!", 60}),
-                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Heavy, HeavyMissionRunTest,
+    ::testing::Values(HeavyMission{7, 1, "Player died due to low health!!", 90},
+                      HeavyMission{14, 1, "Player died due to low health!!", 65},
+                      // The robot boss behind the warehouses' yard gate.
+                      HeavyMission{15, 1, "Player died due to low health!!", 150},
+                      // On the train an idle rider crouched behind the wagon's sandbags is
+                      // shielded from the jeeps' gunners: he loses by the clock.
+                      HeavyMission{8, 1, "Keep eye on time!!", 310},
+                      HeavyMission{12, 0, "Keep eye on time!!", 310},
+                      HeavyMission{16, 0, "Keep eye on time!!", 310},
+                      HeavyMission{34, 0, "Keep eye on time!!", 310},
+                      HeavyMission{36, 0, "Keep eye on time!!", 310},
+                      HeavyMission{54, 0, "Keep eye on time!!", 310},
+                      HeavyMission{55, 0, "Keep eye on time!!", 310},
+                      // The rifleman covers his partner: idle, the guards shoot
+                      // the partner dead.
+                      HeavyMission{6, 1, "Your Friend died..!!", 60}),
+    [](const ::testing::TestParamInfo<HeavyMission>& p) {
+        return "Mission" + std::to_string(p.param.mission);
+    });
 
 // The stealth missions: an idle player is found at his first hiding spot by the guard who walks
 // up to it; the bot sneaks through unseen, so no second chance is ever offered.
 INSTANTIATE_TEST_SUITE_P(Stealth, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{10, 0, "Player got Detected..!!", 15}),
+                         ::testing::Values(HeavyMission{4, 3, "Player got Detected..!!", 30},
+                                           HeavyMission{10, 0, "Player got Detected..!!", 15}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
@@ -480,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(Stealth, HeavyMissionRunTest,
 class StealthMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(StealthMissionRunTest, TheBotTapsItsWayToTheDestinationUnseen) {
-    const RunResult r = Hardcover({"--mission", std::to_string(GetParam()), "--quit-after-outcome", "--no-draw",
-                                   "--frames", "20000", "--autoplay"});
+    const RunResult r = Hardcover({"--mission", std::to_string(GetParam()), "--quit-after-outcome",
+                                   "--no-draw", "--frames", "20000", "--autoplay"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const auto outcomes = r.Of("outcome");
     ASSERT_EQ(outcomes.size(), 1u) << r.errors;
@@ -493,16 +525,26 @@ TEST_P(StealthMissionRunTest, TheBotTapsItsWayToTheDestinationUnseen) {
     ASSERT_FALSE(taps.empty());
     EXPECT_EQ(taps.back(), "Stealth_Move_Destination");
     // Every tap took it further along: never back to a spot it had left.
-    for (size_t i = 1; i + 1 < taps.size(); ++i) EXPECT_LT(taps[i - 1], taps[i]) << "tap " << i;
+    const std::string prefix = "Stealth_Move_";
+    int last = 0;
+    for (size_t i = 0; i + 1 < taps.size(); ++i) {
+        ASSERT_EQ(taps[i].rfind(prefix, 0), 0u) << taps[i];
+        const int n = std::stoi(taps[i].substr(prefix.size()));
+        EXPECT_GT(n, last) << "tap " << i + 1;
+        last = n;
+    }
     const auto stars = r.Of("stars");
     ASSERT_EQ(stars.size(), 1u);
     bool unseen = false;
     for (const auto& goal : stars[0].value("goals", nlohmann::json::array()))
-        if (goal.value("line", "").find("Detected") != std::string::npos) unseen = goal.value("met", false);
+        if (goal.value("line", "").find("Detected") != std::string::npos)
+            unseen = goal.value("met", false);
     EXPECT_TRUE(unseen) << stars[0].dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(10),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Mission" + std::to_string(p.param); });
+INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Mission" + std::to_string(p.param);
+                         });
 
 }  // namespace

@@ -55,6 +55,18 @@ TEST(StealthPilotForecast, AGuardWhoWillTurnBackIsForeseen) {
         << "one who may stop at the end, or may not";
     EXPECT_TRUE(RunIsUnseen(from, to, 4.2f, 0.55f, {Crossing(-0.2f, 5.2f, 3.0f)}))
         << "one walking away with most of his walk still before him";
+
+    // At the end of his walk and turning round: which way he swings is not known, so his cone
+    // may sweep over anyone within its reach.
+    GuardForecast turning;
+    turning.position = Vec3(2, 0, 84);
+    turning.heading = Vec3(0, 0, 1);
+    turning.legTarget = Vec3(2, 0, 58);
+    turning.otherEnd = Vec3(2, 0, 84);
+    turning.speed = 1.4f;
+    turning.pauseMax = 1.0f;
+    EXPECT_FALSE(RunIsUnseen(Vec3(-1.5f, 0, 79.9f), Vec3(4.5f, 0, 96), 4.2f, 0.55f, {turning}))
+        << "a guard swinging round beside the runner's spot";
     const GuardForecast still = [] {
         GuardForecast s = Crossing(-3.0f, -5.2f);
         s.speed = 0.0f;

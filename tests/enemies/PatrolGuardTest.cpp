@@ -171,6 +171,26 @@ TEST_F(PatrolGuardTest, AGuardsDeathAlertsOnlyTheGuardsWithinTheRadiusWhoFireOnc
     ASSERT_TRUE(RunUntil([] { return engine::GameObject::Find("AIPatrolling_1") == nullptr; }, 4.0f));
 }
 
+TEST_F(PatrolGuardTest, TwoDeathsNearAThirdGuardRunHisBarOnce) {
+    AI_PatrollingScript* first = Guard(Vec3(0, 0, 0));
+    AI_PatrollingScript* second = Guard(Vec3(3, 0, 0));
+    AI_PatrollingScript* third = Guard(Vec3(6, 0, 0));
+    Player(Vec3(-15, 0, -15));
+    StaticVariables::enum_playerState = ePLAYER_STATE::Input_Ready;
+    Frames(20);
+    first->HeadShotFunction();
+    ASSERT_TRUE(second->mbNearAlert);
+    ASSERT_TRUE(third->mbNearAlert);
+    Frames(50);  // a second later the second falls, his bar still running
+    second->HeadShotFunction();
+    EXPECT_FALSE(second->mbAlive);
+    // The first death's bar ends three seconds after it, not three seconds after the second.
+    Frames(102);  // 3.04 s after the first death
+    EXPECT_LE(third->mfVal, 0.0f);
+    EXPECT_TRUE(AnimBool(third, "Fire"));
+    EXPECT_FALSE(third->mbNearAlert);
+}
+
 TEST_F(PatrolGuardTest, AGrantedSecondChanceHidesThePlayerFromEveryConeForItsGracePeriod) {
     auto* outcome = Make("GamePlayManager").AddComponent<GamePlayManager>();
     AI_PatrollingScript* guard = Guard(Vec3(0.0f));

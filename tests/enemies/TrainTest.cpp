@@ -78,7 +78,8 @@ protected:
         settings.tileSize = 64;
         engine::NavMeshBuildResult r = engine::NavMeshBuilder::Build(in, settings);
         ASSERT_TRUE(r) << r.error;
-        engine::NavigationSystem::Get().SetNavMesh(std::shared_ptr<engine::NavMesh>(std::move(r.mesh)));
+        engine::NavigationSystem::Get().SetNavMesh(
+            std::shared_ptr<engine::NavMesh>(std::move(r.mesh)));
     }
 
     JeepMovement_Script* SpawnTrainJeep(float delay, int level = 1) {
@@ -93,7 +94,8 @@ protected:
     static int Explosions() {
         int n = 0;
         for (const GameObject* o : engine::World::Get().ActiveScene().RootObjects())
-            if (o->name().find("VehicleExplosion") != std::string::npos && !o->IsDestroyPending()) ++n;
+            if (o->name().find("VehicleExplosion") != std::string::npos && !o->IsDestroyPending())
+                ++n;
         return n;
     }
 
@@ -126,7 +128,8 @@ TEST_F(TrainTest, RunsAlongItsHeadingOnlyInPlayRocksItsBodyInPlaceAndSoundsItsHo
         ASSERT_NEAR(local.z, 0.0f, 1e-4f);
         low = std::min(low, local.y);
         high = std::max(high, local.y);
-        roll = std::max(roll, std::abs(engine::math::WrapAngle180(body->transform().localEulerAngles().z)));
+        roll = std::max(
+            roll, std::abs(engine::math::WrapAngle180(body->transform().localEulerAngles().z)));
         if (train->_fSoundTimer > last) {
             hornsAt.push_back(t);
             ASSERT_GE(train->_fSoundTimer, 1.5f - 0.021f);
@@ -157,21 +160,26 @@ TEST_F(TrainTest, ABodyRocksUpAndBackInThreeTenthsOfASecondEachWay) {
     EXPECT_NEAR(body->transform().localPosition().y, rest, 0.002f);
 }
 
-TEST_F(TrainTest, AJeepComesOffTheTrainsSpawnPointKeepsPaceAtItsTargetPointAndItsRoundsReachTheRider) {
+TEST_F(TrainTest,
+       AJeepComesOffTheTrainsSpawnPointKeepsPaceAtItsTargetPointAndItsRoundsReachTheRider) {
     InstallStrip(500.0f);
     // The rider stands on the train, level with the jeep's target point.
-    MakePlayer(train->transform().TransformPoint(Vec3(0.0f, 0.0f, 6.0f))).transform().SetParent(&train->transform());
+    MakePlayer(train->transform().TransformPoint(Vec3(0.0f, 0.0f, 6.0f)))
+        .transform()
+        .SetParent(&train->transform());
     const Vec3 spawnAt = train->SpawnPos->transform().position();
     JeepMovement_Script* v = SpawnTrainJeep(0.5f);
     ASSERT_NE(v, nullptr);
-    EXPECT_LT(glm::distance(v->transform().position(), spawnAt), 1e-3f) << "made at the spawn point";
+    EXPECT_LT(glm::distance(v->transform().position(), spawnAt), 1e-3f)
+        << "made at the spawn point";
     ASSERT_EQ(v->m_TargetList.size(), 1u);
     EXPECT_EQ(v->m_TargetList[0].Get(), train->targetPoint.Get()) << "sent to the train's target";
     ASSERT_EQ(factory->AI_CharactersList.size(), 1u) << "it holds its wave";
 
     const GameObject* target = train->targetPoint.Get();
     auto gap = [&] {
-        return glm::distance(v->transform().position() * Vec3(1, 0, 1), target->transform().position() * Vec3(1, 0, 1));
+        return glm::distance(v->transform().position() * Vec3(1, 0, 1),
+                             target->transform().position() * Vec3(1, 0, 1));
     };
     EXPECT_GT(gap(), 40.0f);
     ASSERT_TRUE(RunUntil([&] { return gap() < 3.0f; }, 20.0f)) << "catches up with the train";
@@ -201,7 +209,8 @@ TEST_F(TrainTest, AJeepWhoseGunnerDiesExplodesOnceAndLeavesItsWave) {
     Frames(200);
     GameObject& jeep = v->gameObject();
     GameObject& gunner = jeep.transform().GetChild(0)->gameObject();
-    ASSERT_NE(gunner.GetComponent<AI_JeepArmy>(), nullptr) << "the gunner is the jeep's first child";
+    ASSERT_NE(gunner.GetComponent<AI_JeepArmy>(), nullptr)
+        << "the gunner is the jeep's first child";
 
     gunner.SendMessage(kDeath);
     EXPECT_FALSE(v->mbAlive);
@@ -210,8 +219,8 @@ TEST_F(TrainTest, AJeepWhoseGunnerDiesExplodesOnceAndLeavesItsWave) {
     v->DestroyingJeep();
     dynamic_cast<IBlastTarget&>(*v).OnRocketBlast();
     if (jeep.transform().childCount())
-        jeep.transform().GetChild(0)->gameObject().SendMessage(kDeath, {},
-                                                               engine::SendMessageOptions::DontRequireReceiver);
+        jeep.transform().GetChild(0)->gameObject().SendMessage(
+            kDeath, {}, engine::SendMessageOptions::DontRequireReceiver);
     Frames(1);
     EXPECT_EQ(Explosions(), 1) << "one explosion, whatever follows";
     EXPECT_EQ(StaticVariables::_iRewardsInLevel, 150) << "the jeep's points, once";
@@ -225,18 +234,22 @@ TEST_F(TrainTest, AHelicopterFlownInBesideTheTrainHoversThereAsItRuns) {
     GameObject& hover = Make("Heli Hover", &train->gameObject());
     hover.transform().setLocalPosition(Vec3(18.0f, 7.0f, 12.0f));
     MakePlayer(Vec3(0.0f));
-    GameObject* made = factory->CreateAIHelicopter(engine::Templates::Get("AI_Helicopter"), &start, &hover, 0.5f, 1);
+    GameObject* made = factory->CreateAIHelicopter(engine::Templates::Get("AI_Helicopter"), &start,
+                                                   &hover, 0.5f, 1);
     ASSERT_NE(made, nullptr);
     auto* helicopter = made->GetComponent<ChopperScript>();
     ASSERT_NE(helicopter, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return helicopter->MbReached; }, 30.0f)) << "arrives at its hover point";
+    ASSERT_TRUE(RunUntil([&] { return helicopter->MbReached; }, 30.0f))
+        << "arrives at its hover point";
     EXPECT_TRUE(helicopter->ridesTrain);
-    EXPECT_EQ(made->transform().parent(), nullptr) << "the root of its own tree, for the rounds' sake";
+    EXPECT_EQ(made->transform().parent(), nullptr)
+        << "the root of its own tree, for the rounds' sake";
     const Vec3 from = train->transform().position();
     float widest = 0.0f;
     for (int i = 0; i < 500; ++i) {  // 10 s
         Frames(1);
-        widest = std::max(widest, glm::distance(made->transform().position(), hover.transform().position()));
+        widest = std::max(
+            widest, glm::distance(made->transform().position(), hover.transform().position()));
     }
     EXPECT_GT(glm::distance(train->transform().position(), from), 75.0f);
     EXPECT_LT(widest, 1.5f) << "sways about its place beside the train, never left behind";

@@ -9,11 +9,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -25,9 +27,13 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
+#include "menu/EscapeKey.h"
 #include "menu/MenuHandler.h"
+#include "meta/HealthPurchaseController.h"
 #include "state/MissionTable.h"
 #include "menu/PopUpAnimation.h"
 #include "selection/GunSelectionHandler.h"
@@ -315,6 +321,128 @@ TEST_F(MenuSceneTest, TheShopOpensFromTheTopBarAndBackReturnsToTheMenu) {
     Press("Back", ePOPUP_STATE::Menu);
     Seconds(1.0f);
     EXPECT_FALSE(Find("ShopPage")->activeSelf());
+}
+
+// Escape on a phone's back key or a desktop: back from a page, and on the main menu a question
+// before the game closes; "keep playing" (or Escape again) gives the menu back.
+TEST_F(MenuSceneTest, EscapeGoesBackFromAPageAndAsksBeforeLeavingTheGame) {
+    SkipGreetings();
+    LoadMenu();
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Press("Shop", ePOPUP_STATE::Shop);
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::Back);
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Seconds(1.0f);
+
+    engine::Application::ResetQuit();
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::AskQuit);
+    EXPECT_TRUE(Find("QuitConfirm")->transform().Find("Box")->gameObject().activeSelf());
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::None) << "the menu's buttons wait for the answer";
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    engine::ui::PressButton("Play");
+    Seconds(1.0f);
+    EXPECT_FALSE(Find("LevelSelectionPage")->activeSelf()) << "nothing behind the question acts";
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::KeepPlaying);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::Menu);
+
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::AskQuit);
+    ASSERT_TRUE(engine::ui::PressButton("QuitNo"));
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::Menu);
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::AskQuit);
+    ASSERT_TRUE(engine::ui::PressButton("QuitYes"));
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    engine::Application::ResetQuit();
+}
+
+// Every shape of screen from portrait phones to 21:9: the key controls of the main menu, the
+// mission strip and the gun page lie whole on the screen and apart from each other.
+TEST_F(MenuSceneTest, EveryScreenShapeShowsTheKeyControlsWholeAndApart) {
+    using engine::ui::Rect;
+    // On-screen rectangle (canvas units) of the object at `path` below the menu's canvas, or
+    // the topmost active button of that name.
+    auto rectOf = [](std::string_view name) -> std::optional<Rect> {
+        GameObject* go = engine::World::Get().ActiveScene().FindPath(std::string("Canvas/") + std::string(name));
+        if (!go)
+            if (engine::ui::Button* b = engine::ui::FindButton(name)) go = &b->gameObject();
+        if (!go || !go->activeInHierarchy()) return std::nullopt;
+        const auto* rt = go->GetComponent<engine::ui::RectTransform>();
+        if (!rt) return std::nullopt;
+        return rt->canvasRect();
+    };
+    auto check = [&](glm::ivec2 size, const std::vector<std::string>& names) {
+        const engine::ui::Canvas* canvas = engine::ui::Canvas::Of(*Find("MenuPage"));
+        ASSERT_NE(canvas, nullptr);
+        const engine::Vec2 screen = canvas->size();
+        std::vector<std::pair<std::string, Rect>> rects;
+        for (const std::string& n : names) {
+            const std::optional<Rect> r = rectOf(n);
+            ASSERT_TRUE(r) << n << " is not shown at " << size.x << "x" << size.y;
+            EXPECT_GE(r->min.x, -0.5f) << n << " at " << size.x << "x" << size.y;
+            EXPECT_GE(r->min.y, -0.5f) << n << " at " << size.x << "x" << size.y;
+            EXPECT_LE(r->max.x, screen.x + 0.5f) << n << " at " << size.x << "x" << size.y;
+            EXPECT_LE(r->max.y, screen.y + 0.5f) << n << " at " << size.x << "x" << size.y;
+            for (const auto& [other, o] : rects) {
+                const Rect both = Rect::Intersect(*r, o);
+                EXPECT_FALSE(both.width() > 0.5f && both.height() > 0.5f)
+                    << n << " overlaps " << other << " at " << size.x << "x" << size.y;
+            }
+            rects.emplace_back(n, *r);
+        }
+    };
+    SkipGreetings();
+    const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {1080, 2400}, {800, 600}, {1024, 768}, {2520, 1080}};
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        LoadMenu();
+        ui_->SetViewport(size);
+        ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+        Seconds(1.0f);
+        check(size, {"MenuPage/Play", "MenuPage/BottomBar/SettingsSlot", "MenuPage/BottomBar/MissionSlot",
+                     "MenuPage/BottomBar/MoreGamesSlot", "MenuPage/BottomBar/Video", "TopBar/Stars", "TopBar/Mission",
+                     "TopBar/Health", "TopBar/Shop"});
+        Press("Play", ePOPUP_STATE::LevelSelection);
+        Seconds(1.0f);
+        check(size, {"LevelButton_1", "LevelSelectionPage/BottomBar/Back", "LevelSelectionPage/BottomBar/Video",
+                     "TopBar/Health", "TopBar/Shop"});
+        Press("LevelButton_1", ePOPUP_STATE::GunSelection);
+        Seconds(1.0f);
+        check(size, {"GunSelectionPage/Stats", "GunSelectionPage/Upgrades", "GunSelectionPage/GunList",
+                     "GunSelectionPage/BottomBar/Play", "GunSelectionPage/BottomBar/Back",
+                     "GunSelectionPage/BottomBar/FreeCash", "TopBar/Health", "TopBar/Shop"});
+    }
+}
+
+// The lives pop-up draws a coin offer the player cannot pay for as such: greyed, its price in
+// red; it still leads to the coin shop. Offers the coins reach look as usual.
+TEST_F(MenuSceneTest, TheLivesPopUpShowsWhichOffersTheCoinsDoNotReach) {
+    SkipGreetings();
+    ASSERT_TRUE(SV::iHealth(5));
+    ASSERT_TRUE(SV::iTotalCoins(6000));
+    LoadMenu();
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Press("Health", ePOPUP_STATE::HealthPurchase);
+    auto price = [](const char* offer) {
+        return Find("HealthPurchasePopUp")->transform().Find(std::string("Panel/Offers/") + offer + "/Price")
+            ->gameObject().GetComponent<engine::ui::Text>()->color;
+    };
+    auto face = [](const char* offer) {
+        return Find("HealthPurchasePopUp")->transform().Find(std::string("Panel/Offers/") + offer)
+            ->gameObject().GetComponent<engine::ui::Image>()->color;
+    };
+    EXPECT_EQ(price("Buy1"), HealthPurchaseController::kPriceInk) << "5,500 of 6,000 coins";
+    EXPECT_EQ(price("Buy5"), HealthPurchaseController::kUnaffordableInk) << "25,000 of 6,000";
+    EXPECT_LT(face("Buy5").r, 0.6f);
+    EXPECT_FLOAT_EQ(face("Buy1").r, 1.0f);
+    Press("Close", ePOPUP_STATE::Menu);
+
+    ASSERT_TRUE(SV::iTotalCoins(2500));
+    Press("Health", ePOPUP_STATE::HealthPurchase);
+    EXPECT_EQ(price("Buy1"), HealthPurchaseController::kUnaffordableInk) << "5,500 of 2,500 coins";
+    // Still a way to the coins it needs.
+    Press("Buy1", ePOPUP_STATE::Shop);
+    EXPECT_EQ(SV::iTotalCoins(), 2500);
+    EXPECT_EQ(SV::iHealth(), 5);
 }
 
 // Play, the first mission's tile, the gun page with the starting rifle, Play: a life is taken

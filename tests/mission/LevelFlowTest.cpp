@@ -209,7 +209,8 @@ TEST_F(LevelFlowTest, ATrainLayoutLetsTheTrainCarryThePlayerAndItsJeepsComeOffTh
         if (child->GetComponent<TestNav>()) rider = child;
     ASSERT_NE(rider, nullptr) << "the train made its own player";
     EXPECT_EQ(Layout().obj_player.Get(), rider) << "no rig is copied: the layout keeps the train's";
-    EXPECT_EQ(Layout().transform().parent(), &train->transform()) << "the layout rides on the train";
+    EXPECT_EQ(Layout().transform().parent(), &train->transform())
+        << "the layout rides on the train";
     EXPECT_EQ(rider->transform().position(), Find("Seat")->transform().position());
 
     EXPECT_EQ(Listed(), (Names{"AIJeep_0"}));

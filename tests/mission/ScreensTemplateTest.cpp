@@ -9,14 +9,19 @@
 
 #include "MissionTestSupport.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "mission/LevelCompletedAnimationHandler.h"
 #include "mission/LevelFailedAnimationHandler.h"
+#include "mission/MissionStartRefusal.h"
+#include "menu/EscapeKey.h"
 #include "state/StaticVariables.h"
 
 namespace missiontest {
@@ -106,6 +111,90 @@ TEST_F(ScreensTemplateTest, AFailedMissionEndsOnTheFailurePage) {
     EXPECT_TRUE(engine::ui::PressButton("Retry"));
     RunFor(0.3f);
     EXPECT_TRUE(SV::IsLoadGunSelection);
+}
+
+TEST_F(ScreensTemplateTest, EscapePausesTheMissionAndResumesItButDoesNothingBetweenCovers) {
+    ASSERT_EQ(SV::mPopUpState, ePOPUP_STATE::InGame);
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::Pause);
+    RunFor(2.8f);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::Pause);
+    EXPECT_TRUE(Find("PausePage")->activeSelf());
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::Resume);
+    RunFor(0.9f);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::InGame);
+    // Running between covers, like the pause button.
+    InGameUIManager::Instance->SlideTopCinematicIn();
+    EXPECT_EQ(escape_key::Handle(), escape_key::Action::None);
+    RunFor(0.5f);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::None);
+    EXPECT_FALSE(engine::Application::IsQuitRequested()) << "Escape never quits a mission";
+}
+
+// A scene whose level manager has no layout for the selected mission: the player is told, the
+// life the start took comes back, and one button leads to the mission strip.
+TEST_F(ScreensTemplateTest, AMissionThatCannotStartSaysSoGivesTheLifeBackAndLeadsToTheMissionStrip) {
+    ASSERT_TRUE(SV::iHealth(4));
+    SV::iLivesTakenByStart = 1;
+    engine::World::Get().ActiveScene().CreateObject("Level").AddComponent<LevelManager>();
+    Frames(1);
+    ASSERT_NE(MissionStartRefusal::Instance.Get(), nullptr);
+    EXPECT_TRUE(MissionStartRefusal::Instance->refused);
+    EXPECT_TRUE(Find("CannotStart")->activeSelf());
+    EXPECT_EQ(TakeErrors("no layout at index 0 for mission 1").size(), 1u);
+    ASSERT_NE(MissionStartRefusal::Instance->txt_Reason.Get(), nullptr);
+    const std::string reason = MissionStartRefusal::Instance->txt_Reason->text;
+    EXPECT_NE(reason.find("cannot be played"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("given back"), std::string::npos) << reason;
+    EXPECT_EQ(SV::iHealth(), 5);
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::None) << "nothing runs behind the message";
+    EXPECT_FALSE(Find("HUD")->activeSelf());
+    ASSERT_EQ(Events("mission_refused").size(), 1u);
+    // Asked again (a second failing part), nothing more is given.
+    MissionStartRefusal::Refuse("again");
+    EXPECT_EQ(SV::iHealth(), 5);
+    EXPECT_EQ(Events("mission_refused").size(), 1u);
+
+    EXPECT_TRUE(engine::ui::PressButton("BackToMissions"));
+    RunFor(0.3f);
+    EXPECT_EQ(engine::World::Get().ActiveScene().name(), "LoadingScene");
+    EXPECT_EQ(SV::sSceneToBeLoaded, "MenuScene");
+    EXPECT_TRUE(SV::IsLoadLevelSelection);
+    EXPECT_FALSE(SV::IsLoadGunSelection);
+}
+
+// From portrait phones to 21:9, the HUD's pieces and the pause page's buttons lie whole on
+// the screen and apart (at 4:3 the timer used to sit on the health bar).
+TEST_F(ScreensTemplateTest, EveryScreenShapeShowsTheHudAndThePausePageWholeAndApart) {
+    using engine::ui::Rect;
+    Find("CoverFrame")->SetActive(true);  // shown while the player is at a cover
+    auto check = [&](glm::ivec2 size, const std::vector<std::string>& paths) {
+        engine::ui::Canvas::SetScreenSize(size);
+        const engine::Vec2 screen = engine::ui::Canvas::Of(*screens_)->size();
+        std::vector<std::pair<std::string, Rect>> seen;
+        for (const std::string& path : paths) {
+            const engine::Transform* t = screens_->transform().Find(path);
+            ASSERT_NE(t, nullptr) << path;
+            ASSERT_TRUE(t->gameObject().activeInHierarchy()) << path;
+            const Rect r = t->gameObject().GetComponent<engine::ui::RectTransform>()->canvasRect();
+            const std::string at = path + " at " + std::to_string(size.x) + "x" + std::to_string(size.y);
+            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= screen.x + 0.5f && r.max.y <= screen.y + 0.5f)
+                << at << " is cut off";
+            for (const auto& [other, o] : seen) {
+                const Rect both = Rect::Intersect(r, o);
+                EXPECT_FALSE(both.width() > 0.5f && both.height() > 0.5f) << at << " overlaps " << other;
+            }
+            seen.emplace_back(path, r);
+        }
+    };
+    const glm::ivec2 sizes[] = {{1280, 720}, {720, 1280}, {800, 600}, {1024, 768}, {2520, 1080}};
+    for (const glm::ivec2 size : sizes)
+        check(size, {"HUD/PortraitFrame", "HUD/LifeFrame", "HUD/CoverFrame", "HUD/TimerBack", "HUD/Pause"});
+    ASSERT_TRUE(engine::ui::PressButton("Pause"));
+    RunFor(2.8f);
+    for (const glm::ivec2 size : sizes)
+        check(size, {"PausePage/Resume", "PausePage/Home", "PausePage/Retry", "PausePage/Sounds", "PausePage/MG",
+                     "PausePage/Video"});
+    engine::ui::Canvas::SetScreenSize({1280, 720});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // cover, the HUD is up, and the first wave's soldiers come out and run to their own covers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "mission/LevelData.h"
 #include "mission/LevelManager.h"
 #include "mission/StarRewardsManager.h"
+#include "player/CoverScript.h"
 #include "player/PlayerBehaviour.h"
 #include "player/WeaponBase.h"
 #include "state/StaticVariables.h"
@@ -130,6 +132,52 @@ TEST_F(MissionOneTest, RigHudAndFirstWaveComeUpInTheSlumScene) {
     engine::Input::TouchUp(7, {1130, 170});
     Seconds(0.5f);
     EXPECT_LT(rifle->currentAmmo, before) << "holding the fire button shot the rifle";
+}
+
+// A new player who only crouches behind the first sandbags: the soldiers' rounds strike the
+// cover, which wears down visibly, and the player is barely touched; holding fire (leaning
+// out over the cover) exposes the body to the same soldiers.
+TEST_F(MissionOneTest, CrouchedBehindCoverThePlayerIsShieldedAndTheCoverWearsDownLeaningOutIsExposed) {
+    const engine::LoadResult loaded = engine::SceneManager::LoadScene(std::string(StaticVariables::GetLevelSceneName(1)));
+    ASSERT_TRUE(loaded.ok()) << loaded.FullText();
+    Seconds(6.0f);
+    for (int pages = 0; pages < 8 && StaticVariables::mPopUpState != ePOPUP_STATE::InGame; ++pages) {
+        ASSERT_TRUE(engine::ui::PressButton("Ok"));
+        Seconds(0.6f);
+    }
+    ASSERT_EQ(StaticVariables::mPopUpState, ePOPUP_STATE::InGame);
+    const std::vector<engine::GameObject*> players = engine::GameObject::FindGameObjectsWithTag("Player");
+    ASSERT_EQ(players.size(), 1u);
+    PlayerBehaviour* player = players.front()->GetComponent<PlayerBehaviour>();
+    ASSERT_NE(player, nullptr);
+    CoverScript* cover = CoverScript::Current.Get();
+    ASSERT_NE(cover, nullptr) << "the first cover is the player's";
+    EXPECT_TRUE(player->Crouched());
+
+    // Thirty seconds of the first wave's fire at a player who never shoots back.
+    const float lifeBefore = player->life;
+    const int hitsBefore = player->hitsTaken;
+    Seconds(30.0f);
+    const float crouchedLoss = lifeBefore - player->life;
+    const float coverLoss = cover->f_CoverMaxHealth - cover->f_CoverCurrentHealth;
+    EXPECT_GT(coverLoss, 30.0f) << "the rounds strike the cover";
+    EXPECT_GT(cover->f_CoverCurrentHealth, 0.0f) << "one wave does not shatter it in half a minute";
+    EXPECT_LE(crouchedLoss, 3.0f) << "crouched, " << player->hitsTaken - hitsBefore << " rounds reached the body";
+
+    // Leaning out: the fire button held, without a finger on the aim (the rifle fires at nothing).
+    InputPump pump;
+    engine::ui::UiSystem ui;
+    ui.SetViewport({1280, 720});
+    const float exposedBefore = player->life;
+    engine::Input::TouchDown(7, {1130, 170});
+    Seconds(1.0f);
+    EXPECT_FALSE(player->Crouched());
+    Seconds(19.0f);
+    engine::Input::TouchUp(7, {1130, 170});
+    Seconds(1.0f);
+    EXPECT_TRUE(player->Crouched()) << "letting go ducks back";
+    EXPECT_GT(exposedBefore - player->life, 3.0f * std::max(1.0f, crouchedLoss))
+        << "leaning out takes far more hits than crouching";
 }
 
 }  // namespace

@@ -8,16 +8,16 @@
 
 #include "GameFixture.h"
 #include "enemies/TrainMovement_Script.h"
-#include "engine/nav/NavMeshAgent.h"
-#include "engine/runtime/Math.h"
-#include "engine/scene/Templates.h"
-#include "player/CameraBehaviour.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Math.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/World.h"
+#include "engine/scene/Templates.h"
 #include "mission/LevelManager.h"
+#include "player/CameraBehaviour.h"
 #include "player/PlayerBehaviour.h"
 #include "player/PlayerNavmeshController.h"
 #include "state/StaticVariables.h"
@@ -109,7 +109,8 @@ TEST_F(MovementTrainTest, TheRiderGoesWhereTheTrainGoesAndHisTurnLimitsTurnWithI
     };
 
     auto run = [](float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) engine::World::Get().RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+            engine::World::Get().RunFrame(1.0f / 60.0f);
     };
     run(0.2f);
     StaticVariables::enum_playerState = ePLAYER_STATE::Input_Ready;
@@ -118,7 +119,8 @@ TEST_F(MovementTrainTest, TheRiderGoesWhereTheTrainGoesAndHisTurnLimitsTurnWithI
     EXPECT_GT(glm::length(root.transform().position()), 15.0f) << "the train ran on";
     EXPECT_LT(glm::distance(rider->transform().position(), seat.transform().position()), 1e-3f)
         << "and he rode with it";
-    EXPECT_NEAR(heading(*yaw), 30.0f + 90.0f + 20.0f, 1.0f) << "held at the limit, measured from the train";
+    EXPECT_NEAR(heading(*yaw), 30.0f + 90.0f + 20.0f, 1.0f)
+        << "held at the limit, measured from the train";
 
     // The line bends: the limit comes round with the train.
     root.transform().setRotation(engine::math::Euler(0.0f, 60.0f, 0.0f));

@@ -5,6 +5,7 @@
 #include "mission/StarRewardsManager.h"
 #include "player/CameraBehaviour.h"
 #include "player/HUDBehaviour.h"
+#include "player/HitDirectionMarker.h"
 #include "state/StaticVariables.h"
 
 namespace rigtest {
@@ -141,6 +142,28 @@ TEST_F(CameraHudTest, EveryRoundFiredIsCountedForTheStars) {
     Seconds(0.2f);
     EXPECT_EQ(tracker->iBulletShootCount, 35 - rifle_->currentAmmo);
     EXPECT_GE(tracker->iBulletShootCount, 4);
+}
+
+// The hit marker's bearing: where on the ring round the crosshair a shot from each side shows.
+TEST(HitMarkerBearingTest, AShotFromEachSideShowsOnThatSideOfTheRing) {
+    using engine::Vec3;
+    struct Case {
+        Vec3 forward, from;
+        float bearing;
+    } cases[] = {
+        {{0, 0, 1}, {0, 1, 20}, 0.0f},      // ahead, whatever its height
+        {{0, 0, 1}, {10, 0, 0}, 90.0f},     // from the right
+        {{0, 0, 1}, {-10, 0, 0}, -90.0f},   // from the left
+        {{0, 0, 1}, {0, 0, -10}, 180.0f},   // from behind
+        {{1, 0, 0}, {0, 0, -10}, 90.0f},    // facing +x, the right is -z
+        {{0, -0.5f, 1}, {10, 0, 10}, 45.0f} // a camera pitched down still turns about the vertical
+    };
+    for (const Case& c : cases) {
+        const float b = HitDirectionMarker::BearingDegrees(Vec3(0.0f), c.forward, c.from);
+        // Behind may come out as -180.
+        EXPECT_NEAR(std::fabs(c.bearing) == 180.0f ? std::fabs(b) : b, c.bearing, 0.01f)
+            << "forward (" << c.forward.x << ", " << c.forward.z << "), from (" << c.from.x << ", " << c.from.z << ")";
+    }
 }
 
 }  // namespace

@@ -118,6 +118,33 @@ TEST_F(InputTest, ReleasingFireBeforeTheDelayFiresNothingAndForgetsTheDelay) {
     EXPECT_FALSE(pb_->aim);
 }
 
+// One pointer cannot hold the fire button and drag the aim area: while the mouse holds fire,
+// moving it aims. A finger holding fire (a phone) does not steer: the other thumb does.
+TEST_F(InputTest, WhileTheMouseHoldsFireMovingItAims) {
+    const int mouse = engine::Input::kMouseFinger;
+    engine::Input::TouchDown(mouse, {1130, 170});  // on the fire button
+    HoldFire(true);
+    StaticVariables::sv_CoverToFireAnimComplete = true;
+    Frames(1);
+    engine::Input::TouchMove(mouse, {1150, 180});
+    Frames(1);
+    EXPECT_FLOAT_EQ(input_->camxAxis, 20.0f * 8.0f * 0.01f);
+    EXPECT_FLOAT_EQ(input_->camyAxis, 10.0f * 8.0f * 0.01f);
+    EXPECT_TRUE(pb_->aim) << "and it still fires";
+    engine::Input::TouchUp(mouse, {1150, 180});
+    HoldFire(false);
+    Frames(1);
+
+    engine::Input::TouchDown(3, {1130, 170});
+    HoldFire(true);
+    Frames(1);
+    engine::Input::TouchMove(3, {1150, 180});
+    Frames(1);
+    EXPECT_FLOAT_EQ(input_->camxAxis, 0.0f);
+    engine::Input::TouchUp(3, {1150, 180});
+    HoldFire(false);
+}
+
 TEST_F(InputTest, HoldingFireFiresAtTheWeaponsRate) {
     HoldFire(true);
     StaticVariables::sv_CoverToFireAnimComplete = true;

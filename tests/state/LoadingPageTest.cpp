@@ -2,6 +2,8 @@
 // bar from 10 %, both percentages, the animated word, and the named scene taking over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,11 +110,18 @@ TEST_F(LoadingPageTest, WaitsTwoSecondsThenLoadsTheNamedSceneFromTenPercent) {
     size_t start = 0;
     while (start < seen.size() && !seen[start].loading) ++start;
     ASSERT_LT(start, seen.size());
+    // The wait counts toward the head start: the bar moves from the first frame shown and
+    // reaches the load's 10 % as the load begins.
+    ASSERT_GT(start, 0u);
+    EXPECT_GT(seen[0].fill, 0.0f) << "the bar moves from the first frame";
     for (size_t i = 0; i < start; ++i) {
         EXPECT_LT(seen[i].t, 2.0 - 1e-6);
-        EXPECT_EQ(seen[i].fill, 0.0f);
-        EXPECT_EQ(seen[i].pct1, "0 %");
-        EXPECT_EQ(seen[i].pct2, "0 %");
+        EXPECT_LT(seen[i].fill, 0.1f);
+        if (i > 0) {
+            EXPECT_GT(seen[i].fill, seen[i - 1].fill);
+        }
+        EXPECT_EQ(seen[i].pct1, std::to_string(static_cast<int>(seen[i].fill * 100.0f)) + " %");
+        EXPECT_EQ(seen[i].pct2, seen[i].pct1);
         EXPECT_EQ(seen[i].word, "LOADING") << "the word waits for the load";
     }
     EXPECT_NEAR(seen[start].t, 2.0, kDt + 1e-6) << "the load begins two seconds after the page shows";
@@ -186,6 +195,41 @@ TEST_F(LoadingPageTest, WakesWithTheSoundSwitchAndARandomBackground) {
     StaticVariables::iSoundStatus(1);
     OpenLoadingScene();
     EXPECT_EQ(engine::AudioListener::volume, 1.0f);
+}
+
+// What is coming: a mission's number and name, its kind and a tip for that kind; the way back
+// to the menu announces nothing.
+TEST_F(LoadingPageTest, AMissionIsAnnouncedByNameKindAndATipTheMenuIsNot) {
+    struct Case {
+        int mission;
+        eLEVEL_GUN_STATE kind;
+        const char* scene;
+        const char* name;
+        const char* kindLine;
+    } cases[] = {
+        {1, eLEVEL_GUN_STATE::Assault, "Mission", "MISSION 1: Assault Journey", "ASSAULT MISSION"},
+        {7, eLEVEL_GUN_STATE::RPG, "Mission", "MISSION 7: The Heavy Hands", "ROCKET LAUNCHER MISSION"},
+        {1, eLEVEL_GUN_STATE::Assault, "MenuScene", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene + std::string(" ") + std::to_string(c.mission));
+        StaticVariables::iSelectedLevel(c.mission);
+        StaticVariables::mGunSelectedState = c.kind;
+        StaticVariables::sSceneToBeLoaded = c.scene;
+        OpenLoadingScene();
+        engine::World::Get().RunFrame(kDt);
+        EXPECT_EQ(Text("txt_MissionName"), c.name);
+        EXPECT_EQ(Text("txt_MissionKind"), c.kindLine);
+        const std::string tip = Text("txt_Tip");
+        if (*c.name) {
+            ASSERT_EQ(tip.rfind("TIP: ", 0), 0u) << tip;
+            const auto& tips = LoadingPage::Tips(c.kind);
+            EXPECT_NE(std::find(tips.begin(), tips.end(), tip.substr(5)), tips.end()) << tip;
+        } else {
+            EXPECT_EQ(tip, "");
+        }
+        ASSERT_TRUE(engine::SceneManager::LoadScene("StartScene").ok());
+    }
 }
 
 TEST_F(LoadingPageTest, SceneNameOutsideTheBuildListIsRefusedNotOpened) {

@@ -38,31 +38,36 @@ protected:
     std::unique_ptr<app::Frontend> frontend_;
 };
 
-TEST_F(FrontendTest, EscapeOrClosingTheWindowEndsTheRun) {
+TEST_F(FrontendTest, ClosingTheWindowEndsTheRunEscapeDoesNot) {
     const struct {
         const char* what;
         SDL_Event event;
+        bool ends;
     } cases[] = {
+        // Escape is the game's (it pauses a mission, and asks before leaving the main menu).
         {"Escape",
          [] {
              SDL_Event e{};
              e.type = SDL_KEYDOWN;
              e.key.keysym.sym = SDLK_ESCAPE;
              return e;
-         }()},
+         }(),
+         false},
         {"close",
          [] {
              SDL_Event e{};
              e.type = SDL_QUIT;
              return e;
-         }()},
+         }(),
+         true},
     };
     for (const auto& c : cases) {
         engine::Application::ResetQuit();
         EXPECT_TRUE(frontend_->PumpEvents()) << c.what;
         Push(c.event);
-        EXPECT_FALSE(frontend_->PumpEvents()) << c.what;
-        EXPECT_TRUE(engine::Application::IsQuitRequested()) << c.what;
+        EXPECT_EQ(frontend_->PumpEvents(), !c.ends) << c.what;
+        engine::World::Get().RunFrame(1.0f / 60.0f);
+        EXPECT_EQ(engine::Application::IsQuitRequested(), c.ends) << c.what;
     }
 }
 

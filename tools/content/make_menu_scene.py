@@ -484,6 +484,13 @@ def gun_button(prefix, n, rec, sprite, y):
                                {"path": "Name", "components": text_of(name.upper())}])
 
 
+def own_silhouette(kind_sprite, n):
+    """Each gun of the list its own picture ("ui/gun_assault_3.png"); the kind's tab keeps the
+    kind's, and a gun past the pictures drawn keeps the kind's too."""
+    own = kind_sprite.replace(".png", "_%d.png" % n)
+    return own if os.path.exists(os.path.join(CONTENT, own)) else kind_sprite
+
+
 def gun_list(guns):
     tabs = []
     for i, (kind, _p, _key, sprite, _h) in enumerate(KINDS):
@@ -498,18 +505,20 @@ def gun_list(guns):
             obj("TabHighlight", (-124 + 124 * i, 188), (124, 62), C, [img("ui/frame_glow.png", WHITE, sliced=True, ray=False)], [
                 icon("Icon", sprite, (0, 0), (92, 36), WHITE)]),
             label("KindName", kind_name, (0, 146), (340, 26), 17, True, AMBER),
-        ] + [gun_button(prefix, k + 1, r, sprite, y) for k, (r, y) in enumerate(zip(recs, ys))], active=kind == "Assault"))
+        ] + [gun_button(prefix, k + 1, r, own_silhouette(sprite, k + 1), y) for k, (r, y) in enumerate(zip(recs, ys))],
+            active=kind == "Assault"))
     return panel("GunList", (230, -14), (410, 470), LEFT, tabs + rows)
 
 
 def stats_panel():
     """The stat read-out under the showcase: four label/value pairs."""
     def stat(key, text, x, y):
-        return [label(key + "_Details", text, (x - 30, y), (132, 30), 16, False, SOFT, "MiddleRight"),
-                label(key, "0", (x + 80, y), (86, 30), 20, True, WHITE, "MiddleLeft")]
+        # A gap between the label's colon and the value, so "Clip Size :" never runs into its number.
+        return [label(key + "_Details", text, (x - 38, y), (132, 30), 16, False, SOFT, "MiddleRight"),
+                label(key, "0", (x + 73, y), (70, 30), 20, True, WHITE, "MiddleLeft")]
     return obj("Stats", (0, 196), (404, 88), BOTTOM, [dark_plate(0.85)],
-               stat("ClipSize", "Clip Size :", -108, 19) + stat("BulletDamage", "Bullet Damage :", 92, 19) +
-               stat("Accuracy", "Accuracy :", -108, -19) + stat("ReloadTime", "Reload Time :", 92, -19))
+               stat("ClipSize", "Clip Size :", -96, 19) + stat("BulletDamage", "Bullet Damage :", 86, 19) +
+               stat("Accuracy", "Accuracy :", -96, -19) + stat("ReloadTime", "Reload Time :", 86, -19))
 
 
 def upgrade_row_template():
@@ -517,7 +526,9 @@ def upgrade_row_template():
     the "complete" mark) on it. The instance names the row and its button and sets the label."""
     return obj("UpgradeRow", (0, 0), (370, 70), C, [dark_plate(0.9)], [
         label("Label", "", (-100, 10), (160, 30), 20, True, WHITE, "MiddleLeft"),
-        label("Gain", "+5", (-100, -16), (160, 28), 20, True, GREEN, "MiddleLeft"),
+        label("Gain", "+5", (-120, -16), (120, 28), 20, True, GREEN, "MiddleLeft"),
+        # The stat's upgrade level so far, "LV 1/3" (GunSelectionHandler fills it).
+        label("Level", "LV 0/3", (-16, -16), (84, 28), 16, True, SOFT, "MiddleRight"),
         button("Button", "", (104, 0), (150, 56), None, children=[
             obj("Cost", (10, 0), (100, 40), C, [txt("100", 24, True, INK, shadow=False)], [
                 icon("Coin", "ui/coin.png", (-62, 0), 30)]),
@@ -998,11 +1009,28 @@ def gun_kind_popup():
         button("Close", "OK", (0, -110), (200, 66), GP, font=28)])
 
 
+QUIT = CV + "/QuitConfirm"
+
+
+def quit_popup():
+    """Escape (a phone's back key) on the main menu asks before the game closes."""
+    panel_ = obj("Panel", (0, 0), (620, 300), C, [img("ui/panel.png", (1, 1, 1, 0.97), sliced=True)], [
+        icon("Icon", "ui/icon_exit.png", (0, 90), 64, AMBER),
+        obj("Question", (0, 20), (560, 60), C, [txt("Leave the game?", 34, True)]),
+        button("QuitNo", "KEEP PLAYING", (-140, -85), (250, 70), QUIT, "OnAnswer", "amber", argument="no", font=24),
+        button("QuitYes", "LEAVE", (150, -85), (200, 70), QUIT, "OnAnswer", "white", icon_sprite="ui/icon_exit.png",
+               argument="yes", font=24)])
+    shade = obj("Shade", (0, 0), None, FULL, [img("", (0.02, 0.03, 0.04, 0.75))])
+    return obj("QuitConfirm", (0, 0), None, FULL, [comp("QuitConfirmation", obj_Panel=At(QUIT + "/Box"))],
+               [obj("Box", (0, 0), None, FULL, [], [shade, panel_])])
+
+
 def canvas(guns):
-    c = Obj("Canvas", layer=5).comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=1.0)
+    # Expand: a portrait or 4:3 window shows the whole layout (with room above and below), never cuts it off.
+    c = Obj("Canvas", layer=5).comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=1.0, expand=True)
     for page in [menu_page(), level_selection_page(), gun_page(guns), shop_page(), settings_page(), top_bar(),
                  welcome_popup(), daily_popup(), achievements_popup(), lives_popup(), free_cash_popup(), gun_kind_popup(),
-                 credits_popup(), obj("FadeOverlay", (0, 0), None, FULL, [img("", (0, 0, 0, 1), ray=False)])]:
+                 credits_popup(), quit_popup(), obj("FadeOverlay", (0, 0), None, FULL, [img("", (0, 0, 0, 1), ray=False)])]:
         c.add(page)
     return c
 

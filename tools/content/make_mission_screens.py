@@ -127,12 +127,18 @@ def page_common(heading, heading_color):
 def hud():
     pause = button("Pause", "", (-60, -60), (80, 80), "ui/circle.png", anchor=TOP_RIGHT)
     pause.add(obj("Icon", (0, 0), (48, 48), C, [img("ui/icon_pause.png")]))
-    return obj("HUD", (0, 0), (0, 0), FULL, [], [
+    cover = ("CoverHealthReadout", {"obj_Group": At(H + "/CoverFrame"), "img_Fill": At(H + "/CoverFrame/CoverFill"),
+                                    "txt_Value": At(H + "/CoverFrame/CoverLabel")})
+    return obj("HUD", (0, 0), (0, 0), FULL, [cover], [
         obj("PortraitFrame", (80, -70), (96, 96), TOP_LEFT, [img("ui/circle.png", (0.15, 0.18, 0.2, 0.9))], [
             obj("Portrait", (0, 0), (80, 80), C, [img("ui/icon_lives.png")])]),
         obj("LifeFrame", (300, -60), (300, 30), TOP_LEFT, [img("ui/bar_frame.png")], [
             obj("LifeFill", (0, 0), (292, 22), C, [img("ui/bar_fill.png", (0.85, 0.2, 0.2, 1), **BAR_FILL)])]),
         obj("LifeLabel", (220, -92), (140, 24), TOP_LEFT, [txt("HEALTH", 18, True, (1, 1, 1, 0.8), "MiddleLeft")]),
+        # The cover's health, under the player's: it reads as the cover the player crouches at.
+        obj("CoverFrame", (265, -124), (230, 28), TOP_LEFT, [img("ui/bar_frame.png")], [
+            obj("CoverFill", (0, 0), (222, 20), C, [img("ui/bar_fill.png", (0.38, 0.8, 0.3, 1), **BAR_FILL)]),
+            obj("CoverLabel", (0, 0), (220, 26), C, [txt("COVER 100 %", 17, True)])], active=False),
         obj("TimerBack", (0, -46), (180, 56), TOP, [img("ui/panel_dark.png", (0, 0, 0, 0.5), **DARK_SLICED)], [
             obj("TimerText", (0, 0), (170, 50), C, [txt("00:00", 34, True)])]),
         pause,
@@ -201,6 +207,17 @@ def second_chance():
             button("Cancel", "No Thanks", (130, -100), (240, 76))])], active=False)
 
 
+def cannot_start():
+    """Shown instead of a mission that cannot be played; its one button goes back to the mission strip."""
+    back = button("BackToMissions", "Missions", (0, -110), (260, 76), "ui/button_amber.png", method="OnBackToMissions",
+                  icon="ui/icon_back.png")
+    return obj("CannotStart", (0, 0), (0, 0), FULL, [img("", (0, 0, 0, 0.8))], [
+        obj("Panel", (0, 0), (680, 380), C, [img("ui/panel.png", **SLICED)], [
+            obj("Title", (0, 130), (640, 60), C, [txt("MISSION UNAVAILABLE", 38, True, GOLD)]),
+            obj("Reason", (0, 25), (600, 150), C, [txt("", 24)]),
+            back])], active=False)
+
+
 # ---- the instruction pop-up ---------------------------------------------------------------------
 # The pages' texts. The sniper's and the launcher's come with the missions that first hand them out
 # (set 7: mission 6 from the rooftop; sets 4 and 5: missions 7 and 14 with the launcher), so each
@@ -243,7 +260,11 @@ def instructions():
         "obj_Fade": At(IP + "/Fade"), "obj_BasicIns": At(IP + "/BasicPanel"), "obj_ShootHand": At(IP + "/ShootHand"),
         "obj_RotateHand": At(IP + "/RotateHand"), "obj_MissionHand": At(IP + "/MissionHand"),
         "obj_PlayerDetails": At(IP + "/PlayerDetails")})
-    hand = [img("ui/circle.png", (1, 0.85, 0.3, 0.9))]
+    hand = [img("ui/pointer.png", preserveAspect=True, raycastTarget=False)]
+
+    def pointing(target, side):
+        """A pointer that keeps beside `target` (found by name on any canvas), coming from `side`."""
+        return hand + [("PointerFollow", {"str_Target": target, "from": list(side), "distance": 12.0})]
     return obj("Instructions", (0, 0), (0, 0), FULL, [group(1), ("InstructionsHandler", fields)], [
         obj("Fade", (0, 0), (0, 0), FULL, [img("", (0, 0, 0, 0.65))]),
         obj("BasicPanel", (0, -210), (760, 170), C, [img("ui/panel.png", (1, 1, 1, 0.95), **SLICED)], [
@@ -256,9 +277,9 @@ def instructions():
             button("Ok", "OK", (0, -190), (180, 60), "ui/button_amber.png")]),
         # The pointers belong to the basics' pages, which show them one at a time; every other
         # page is the picture panel alone.
-        obj("ShootHand", (500, -200), (90, 90), C, hand, active=False),
-        obj("RotateHand", (-200, -80), (90, 90), C, hand, active=False),
-        obj("MissionHand", (560, 200), (90, 90), C, hand, active=False),
+        obj("ShootHand", (500, -200), (96, 120), C, pointing("FireButton", (0, 1)), active=False),
+        obj("RotateHand", (-200, -80), (96, 120), C, hand, active=False),
+        obj("MissionHand", (560, 200), (96, 120), C, pointing("Pause", (-0.6, -1)), active=False),
         obj("PlayerDetails", (-340, 230), (460, 120), C, [img("ui/glow.png", (1, 0.85, 0.3, 0.6))], active=False)],
         active=False)
 
@@ -356,13 +377,16 @@ def hud_manager():
         "spr_SoundOff": "ui/icon_sound_off.png", "_SoundSte": At(PP + "/Sounds/State"), "obj_HeadShot": At(H + "/HeadShot"),
         "obj_Alert": At(H + "/Alert"), "obj_Reload": At(H + "/Reload"), "txt_Reload": At(H + "/Reload/ReloadText"),
         "obj_TopBar": At(TB)}
-    return obj("HUDManager", comps=[("InGameUIManager", fields),
+    refusal = ("MissionStartRefusal", {"obj_Panel": At(R + "/CannotStart"), "txt_Reason": At(R + "/CannotStart/Panel/Reason")})
+    return obj("HUDManager", comps=[("InGameUIManager", fields), refusal,
                                     ("GameTimerHandler", {"txt_TimerText": At(H + "/TimerBack/TimerText")})])
 
 
 def screens():
-    root = Obj("MissionScreens").comp("Canvas", referenceResolution=[1280, 720], sortingOrder=10)
-    for piece in [hud_manager(), hud(), second_chance(), instructions(), pause_page(), completion_page(), failure_page(), top_bar()]:
+    # Expand: the HUD and pages fit whole in a portrait or 4:3 window instead of overlapping.
+    root = Obj("MissionScreens").comp("Canvas", referenceResolution=[1280, 720], sortingOrder=10, expand=True)
+    for piece in [hud_manager(), hud(), second_chance(), instructions(), pause_page(), completion_page(), failure_page(), top_bar(),
+                  cannot_start()]:
         root.add(piece)
     return root
 

@@ -69,17 +69,20 @@ def empty(name, at=None, rot=None):
 COVER_TEMPLATES = {"Sandbags": "CoverSandbags", "Crates": "CoverCrates", "Car": "CoverCar", "Wall": "CoverWall"}
 # How far in front of the player's spot each kind stands: the car is deeper.
 COVER_OFFSET = {"Sandbags": 1.3, "Crates": 1.3, "Car": 1.7, "Wall": 1.3}
+# Enemy rounds aimed at a crouched player strike the cover: enough health that it wears down
+# visibly over a fire fight (a level-1 soldier's round takes 3) without shattering in the first.
+COVER_HEALTH = {"Sandbags": 300, "Crates": 240, "Car": 400, "Wall": 360}
 
 
 def cover(kind):
     """A cover the player fights from: the intact model carries the "Cover" collider, the
     shattered one replaces it at zero health, and the floating read-out shows its health."""
     root = Obj(kind + " Cover")
-    root.comp("CoverScript", f_CoverMaxHealth=100, obj_CoverNormal="./Cover Normal", obj_CoverHit="./Cover Hit",
-              obj_Canvas="./Cover Canvas", UI_CoverText="./Cover Canvas", UI_CoverBar="./Cover Canvas")
+    # Its health shows on the HUD beside the player's (CoverHealthReadout), not floating over it.
+    root.comp("CoverScript", f_CoverMaxHealth=COVER_HEALTH[kind], obj_CoverNormal="./Cover Normal",
+              obj_CoverHit="./Cover Hit")
     normal = Obj("Cover Normal", tag="Cover")
     hit = Obj("Cover Hit", tag="Cover")
-    height = 1.1
     if kind == "Sandbags":
         normal.comp("BoxCollider", center=[0, 0.55, 0], size=[2.6, 1.1, 0.7])
         for row in range(3):
@@ -103,7 +106,6 @@ def cover(kind):
                         shade(WOOD, 0.8), False, rot=(0, b * 31.0, (b % 2) * 12.0)))
     elif kind == "Car":
         # Below the rifle's muzzle (1.34 m): a taller cover stops every round at its face.
-        height = 1.15
         normal.comp("BoxCollider", center=[0, 0.575, 0], size=[4.0, 1.15, 1.8])
         normal.add(box("Body", (0, 0.5, 0), (4.0, 0.7, 1.8), CHARRED, False))
         normal.add(box("Cabin", (-0.3, 1.0, 0), (2.0, 0.3, 1.6), shade(RUST, 0.6), False))
@@ -124,10 +126,6 @@ def cover(kind):
         raise ValueError(f"unknown cover kind '{kind}' (one of {', '.join(COVER_TEMPLATES)})")
     root.add(normal)
     root.add(hit)
-    canvas = root.add(empty("Cover Canvas", (0, height + 0.55, 0)))
-    canvas.comp("WorldLabel", text="100 %", height=0.26, offset=[0, 0.16, 0])
-    canvas.comp("WorldBar", fillAmount=1, size=[1.1, 0.1], fillColor=[0.38, 0.8, 0.3, 1],
-                backgroundColor=[0.1, 0.13, 0.16, 0.85])
     return root
 
 

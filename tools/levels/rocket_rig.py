@@ -139,7 +139,11 @@ def _undo_crouch_turn(leaf):
 
 def _hud(root_name):
     canvas = Obj("HUD Canvas")
-    canvas.comp("Canvas", referenceResolution=[1280, 720], sortingOrder=5)
+    canvas.comp("Canvas", referenceResolution=[1280, 720], sortingOrder=5, expand=True)
+    # The red edge a hit flashes (PlayerBehaviour.img_BloodOverlay), under everything else.
+    edge = canvas.add(Obj("HurtEdge"))
+    edge.comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])
+    edge.comp("Image", sprite="ui/hurt_edge.png", color=[1, 1, 1, 0], raycastTarget=False)
     aim = canvas.add(Obj("AimArea"))
     aim.comp("RectTransform", anchorMin=[0, 0], anchorMax=[0.75, 1], sizeDelta=[0, 0])
     aim.comp("Image", color=[1, 1, 1, 0], raycastTarget=True)
@@ -149,6 +153,10 @@ def _hud(root_name):
     cross = canvas.add(Obj("Crosshair"))
     cross.comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[72, 72])
     cross.comp("Image", sprite="ui/icon_crosshair.png", raycastTarget=False, color=[1, 1, 1, 0.9])
+    # The arrow that points at the shooter of the last round that hurt (HitDirectionMarker).
+    marker = canvas.add(Obj("HitMarker", pos=(0, 150, 0)))
+    marker.comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[84, 84])
+    marker.comp("Image", sprite="ui/hit_arrow.png", color=[1, 0.25, 0.15, 0], raycastTarget=False)
     ammo = canvas.add(Obj("Ammo", pos=(-130, 60, 0)))
     ammo.comp("RectTransform", anchorMin=[1, 0], anchorMax=[1, 0], sizeDelta=[200, 48])
     ammo.comp("Text", text="1/1", fontSize=30, fontStyle=1, color=[1, 1, 1, 0.95], alignment=5, raycastTarget=False,
@@ -172,7 +180,9 @@ def rpg_player():
     launcher_path = "./Body/Launcher Mount/Launcher"
     root.comp("PlayerBehaviour", WeaponInInventory=[launcher_path], cam="./CamYaw/CamPitch/Camera",
               camPivot=["./CamYaw", "./CamYaw/CamPitch"], cameraBehaviour=".", controller=".", playerAnimator="./Body",
-              transformToRotate="./Body", rb=".", capsuleC=".", cameraParent="./CamYaw", hipsParent="./Body")
+              transformToRotate="./Body", rb=".", capsuleC=".", cameraParent="./CamYaw", hipsParent="./Body",
+              img_BloodOverlay="./HUD Canvas/HurtEdge")
+    root.comp("HitDirectionMarker", pB=".", cam="./CamYaw/CamPitch/Camera", img_Arrow="./HUD Canvas/HitMarker")
     root.comp("Controller", script_playerbehaviour=".", script_hudBehaviour=".")
     root.comp("CameraBehaviour", pB=".", controller=".", maxDistance=3.6, aimDifference=0.6)
     root.comp("HUDBehaviour", pB=".", centerCross="./HUD Canvas/Crosshair", str_BulletHoleTemplate="BulletHole",

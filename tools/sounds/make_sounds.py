@@ -985,12 +985,14 @@ def rpg_launch():
     return normalize(fade(softclip(out, 1.8), 0, 0.2), 0.7)
 
 
-def explosion(seed=105, low=55.0, length=2.6):
+def explosion(seed=105, low=55.0, length=1.95, rumble_tau=0.5):
+    """A blast whose rumble dies away by itself before its end: the blast objects that play it
+    are taken away after 2 s (3 s for a helicopter's), which must not cut a tail still heard."""
     rng = random.Random(seed)
     n = samples(length)
-    boom = multiply(osc("sine", n, glide(low * 2.4, low * 0.5, 0.18)), exp_env(n, 0.35, 0.004))
-    body = multiply(svf(noise(n, rng), lambda t: 200 + 2600 * math.exp(-t / 0.08), 0.7, "low"), exp_env(n, 0.45, 0.003))
-    rumble = multiply(svf(noise(n, rng), 160, 0.8, "low"), exp_env(n, 0.9, 0.05))
+    boom = multiply(osc("sine", n, glide(low * 2.4, low * 0.5, 0.18)), exp_env(n, 0.3, 0.004))
+    body = multiply(svf(noise(n, rng), lambda t: 200 + 2600 * math.exp(-t / 0.08), 0.7, "low"), exp_env(n, 0.38, 0.003))
+    rumble = multiply(svf(noise(n, rng), 160, 0.8, "low"), exp_env(n, rumble_tau, 0.05))
     crackle = zeros(n)
     t = 0.05
     while t < length * 0.6:
@@ -1000,11 +1002,11 @@ def explosion(seed=105, low=55.0, length=2.6):
         mix(crackle, burst, at, math.exp(-t / 0.4) * rng.uniform(0.3, 1.0))
         t += rng.uniform(0.004, 0.04)
     out = mix(mix(mix(boom, body, 0, 1.1), rumble, 0, 1.4), crackle, 0, 0.5)
-    return normalize(fade(softclip(out, 2.0), 0, 0.5), 0.84)
+    return normalize(fade(softclip(out, 2.0), 0, 0.7), 0.84)
 
 
 def explosion_2():
-    return explosion(106, 48.0, 2.8)
+    return explosion(106, 48.0, 1.95, 0.55)
 
 
 def click_burst(n, rng, centre, q, tau, tone=None):
@@ -1031,13 +1033,15 @@ def reload():
     mix(out, mag_in, samples(0.42), 1.0)
     mix(out, bolt_back, samples(0.70), 0.7)
     mix(out, bolt_home, samples(0.80), 1.0)
-    return normalize(reverb(out, 0.08, 0.5, 0.6, 0.1), 0.6)
+    # Squeezed so the clicks carry over the fire fight: a reload unheard is a reload missed.
+    return normalize(softclip(normalize(reverb(out, 0.08, 0.5, 0.6, 0.1), 1.0), 3.0), 0.5)
 
 
 def empty_click():
     rng = random.Random(108)
     n = samples(0.15)
-    return normalize(click_burst(n, rng, 2800, 2.5, 0.004, [(2100, 0.3, 0.01)]), 0.45)
+    click = click_burst(n, rng, 2800, 2.0, 0.009, [(2100, 0.5, 0.02), (1200, 0.4, 0.025)])
+    return normalize(softclip(normalize(click, 1.0), 3.5), 0.5)
 
 
 def weapon_draw():
@@ -1045,8 +1049,8 @@ def weapon_draw():
     n = samples(0.45)
     out = multiply(svf(noise(n, rng), 1200, 0.8, "band"), adsr(n, 0.08, 0.08, 0.3, 0.15))
     m = samples(0.15)
-    mix(out, click_burst(m, rng, 2000, 1.8, 0.01, [(1300, 0.5, 0.03), (2700, 0.3, 0.02)]), samples(0.22), 1.6)
-    return normalize(out, 0.5)
+    mix(out, click_burst(m, rng, 2000, 1.8, 0.014, [(1300, 0.6, 0.04), (2700, 0.3, 0.02)]), samples(0.22), 1.6)
+    return normalize(softclip(normalize(out, 1.0), 3.0), 0.5)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1092,11 +1096,13 @@ def hit_cover():
 
 
 def button():
-    n = samples(0.12)
-    tone = multiply(osc("sine", n, glide(1700, 1150, 0.01)), exp_env(n, 0.03, 0.001))
-    body = multiply(osc("triangle", n, 580), exp_env(n, 0.02))
-    tick = multiply(svf(noise(n, random.Random(113)), 4000, 1.0, "band"), exp_env(n, 0.002))
-    return normalize(mix(mix(tone, body, 0, 0.4), tick, 0, 0.3), 0.5)
+    """A soft, clean tock: pure tones only (a triangle's overtones buzzed), a short tick of
+    filtered noise for the touch, and a fade so it ends in silence."""
+    n = samples(0.1)
+    tone = multiply(osc("sine", n, glide(1500, 1050, 0.012)), exp_env(n, 0.022, 0.002))
+    body = multiply(osc("sine", n, 640), exp_env(n, 0.018, 0.002))
+    tick = multiply(svf(noise(n, random.Random(113)), 3000, 0.8, "band"), exp_env(n, 0.0015, 0.0003))
+    return normalize(fade(mix(mix(tone, body, 0, 0.5), tick, 0, 0.15), 0, 0.03), 0.5)
 
 
 def level_complete():
@@ -1340,13 +1346,13 @@ def explosion_heavy():
     """A helicopter blown apart: a deeper, longer blast than a rocket's, and the wreck's metal
     raining down after it."""
     rng = random.Random(120)
-    out = array("f", explosion(107, 40.0, 3.6))
+    out = array("f", explosion(107, 40.0, 2.9, 0.8))
     t = 0.3
-    while t < 2.4:
+    while t < 2.0:
         c = clank(rng.uniform(280, 900), rng.uniform(0.06, 0.2), rng.uniform(2.0, 5.0))
         mix(out, c, samples(t), 0.22 * math.exp(-t / 1.4))
         t += rng.uniform(0.05, 0.28)
-    return normalize(fade(softclip(out, 1.4), 0, 0.6), 0.85)
+    return normalize(fade(softclip(out, 1.4), 0, 0.8), 0.85)
 
 
 def robot_step():

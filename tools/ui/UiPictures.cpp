@@ -430,6 +430,62 @@ void Guns() {
         s = Union(s, Box({34, 42}, {10, 14}, 3));                                // rear flare
         gun("rpg", s);
     }
+    // Every gun of the list its own silhouette (gun_assault_1 .. _5, gun_sniper_1 .. _3,
+    // gun_rpg_1 .. _2): the kind's outline with its own barrel, stock, magazine and sights,
+    // longer and heavier down the list as the guns get dearer.
+    struct Rifle {
+        float barrel;   // extra barrel length
+        bool curved;    // curved magazine (else straight and longer)
+        bool scope;     // a scope instead of the plain rail
+        bool launcher;  // a grenade tube under the barrel
+        bool foldStock; // a skeleton stock
+    };
+    const Rifle rifles[] = {{0, true, false, false, false}, {14, false, false, false, true}, {10, true, true, false, false},
+                            {22, false, false, true, false}, {30, false, true, true, true}};
+    for (int i = 0; i < 5; ++i) {
+        const Rifle& r = rifles[i];
+        Sdf s = Box({120, 40}, {62, 11}, 3);
+        s = Union(s, Box({210 + r.barrel / 2, 38}, {34 + r.barrel / 2, 4}, 2));
+        s = Union(s, Box({std::min(244 + r.barrel, 250.0f), 38}, {4, 6}, 1));
+        s = Union(s, r.foldStock ? Cut(Polygon({{58, 32}, {14, 36}, {12, 62}, {24, 64}, {58, 52}}, 2),
+                                       Polygon({{48, 40}, {24, 42}, {24, 56}, {48, 48}}, 1))
+                                 : Polygon({{58, 32}, {14, 38}, {10, 62}, {22, 64}, {58, 52}}, 2));
+        s = Union(s, r.curved ? Polygon({{100, 50}, {118, 50}, {112, 84}, {94, 84}}, 3)
+                              : Box({106, 70}, {8, 20}, 2));
+        s = Union(s, Polygon({{70, 50}, {86, 50}, {80, 78}, {64, 76}}, 3));
+        s = Union(s, r.scope ? Union(Box({124, 20}, {26, 7}, 6), Box({124, 29}, {5, 3}))
+                             : Box({122, 24}, {22, 5}, 2));
+        s = Union(s, Box({166, 46}, {16, 6}, 3));
+        if (r.launcher) s = Union(s, Box({182, 56}, {22, 6}, 3));
+        gun("assault_" + std::to_string(i + 1), s);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const float barrel = 10.0f * static_cast<float>(i);
+        Sdf s = Box({110, 44}, {46, 9}, 3);
+        s = Union(s, Box({200 + barrel / 2, 42}, {50 + barrel / 2, 3 + 0.5f * static_cast<float>(i)}, 1.5f));
+        s = Union(s, Polygon({{64, 36}, {10, 40}, {8, 64}, {26, 66}, {64, 54}}, 3));
+        s = Union(s, Polygon({{86, 52}, {100, 52}, {96, 76}, {80, 74}}, 3));
+        s = Union(s, Box({116, 22}, {24 + 6.0f * static_cast<float>(i), 7 + static_cast<float>(i)}, 6));
+        s = Union(s, Box({116, 32}, {6, 4}));
+        if (i > 0) {
+            s = Union(s, Segment({150, 54}, {160, 80}, 2.5f));
+            s = Union(s, Segment({150, 54}, {140, 80}, 2.5f));
+        }
+        if (i == 2) s = Union(s, Box({std::min(252.0f + barrel / 2, 252.0f), 42}, {4, 6}, 2));  // muzzle brake
+        gun("sniper_" + std::to_string(i + 1), s);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const float grow = 14.0f * static_cast<float>(i);
+        Sdf s = Box({128 - grow / 2, 42}, {92 + grow / 2, 10 + 2 * static_cast<float>(i)}, 4);
+        s = Union(s, i == 0 ? Polygon({{212, 26}, {250, 42}, {212, 58}}, 3)
+                            : Union(Polygon({{206, 22}, {250, 42}, {206, 62}}, 4), Box({204, 42}, {8, 20}, 3)));
+        s = Union(s, Box({212, 42}, {6, 16}, 3));
+        s = Union(s, Polygon({{100, 50}, {116, 50}, {110, 80}, {94, 80}}, 3));
+        s = Union(s, Polygon({{140, 50}, {154, 50}, {150, 74}, {136, 74}}, 3));
+        s = Union(s, i == 0 ? Box({112, 26}, {10, 6}, 2) : Box({112, 22}, {18, 8}, 6));
+        s = Union(s, Box({34 - grow, 42}, {10, 14 + 2 * static_cast<float>(i)}, 3));
+        gun("rpg_" + std::to_string(i + 1), s);
+    }
 }
 
 
@@ -758,6 +814,47 @@ void ZoomIcon() {
     Icon("zoom", Union(glass, plus));
 }
 
+// Being hit: a white chevron pointing up (the HUD turns it toward the shooter and tints it),
+// and a red edge round the whole screen, clear in the middle, stretched over any shape.
+void HurtPictures() {
+    {
+        Picture p(128, 128);
+        const Sdf chevron = Union(Segment({64, 22}, {110, 82}, 12), Segment({64, 22}, {18, 82}, 12));
+        p.Shadow(chevron, {0, 3}, 5.0f, 0.5f);
+        p.Fill(chevron, kWhite);
+        Write(p, "hit_arrow");
+    }
+    {
+        Picture p(256, 256);
+        const V2 c{128, 128};
+        // Rings from the rim inwards, each adding a little red, so the edge is deep and the
+        // middle stays clear (an ellipse once stretched to the screen).
+        for (int i = 0; i < 40; ++i) {
+            const float r = 182.0f - static_cast<float>(i) * 1.6f;
+            p.Fill(Cut(Box(c, {128, 128}), Circle(c, r)), Rgba{0.75f, 0.02f, 0.02f, 0.07f});
+        }
+        Write(p, "hurt_edge");
+    }
+}
+
+// The tutorial's pointer: a hand with its index finger up (the HUD turns it toward what it points
+// at), white with a dark rim so it reads over the scene and over panels alike.
+void Pointer() {
+    Picture p(128, 160);
+    // The index finger at the left, the three curled fingers as knuckles to its right, the
+    // thumb tucked across the front: the common pointing-hand picture.
+    const Sdf finger = Box({42, 46}, {13, 38}, 12);
+    const Sdf palm = Box({70, 116}, {36, 32}, 16);
+    const Sdf knuckles = Union(Union(Circle({64, 84}, 12), Circle({84, 86}, 12)), Circle({102, 90}, 11));
+    const Sdf thumb = [](V2 q) { return Box({0, 0}, {20, 10}, 9)(Rot(q - V2{52, 112}, 20)); };
+    const Sdf hand = Union(Union(finger, palm), knuckles);
+    p.Shadow(hand, {0, 4}, 6.0f, 0.5f);
+    p.Fill(Grow(hand, 5), kInk);
+    p.Fill(hand, kWhite);
+    p.Fill(Cut(Grow(thumb, 3), Grow(thumb, -1)), kInk);  // the tucked thumb's outline
+    Write(p, "pointer");
+}
+
 void MenuIcons() {
     {
         // A boss: a skull under a beret.
@@ -798,6 +895,8 @@ int main(int argc, char** argv) {
     MenuIcons();
     Scope();
     ZoomIcon();
+    HurtPictures();
+    Pointer();
     std::printf("%d pictures written to %s\n", g_written, g_out.c_str());
     return 0;
 }

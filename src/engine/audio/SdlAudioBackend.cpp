@@ -17,8 +17,10 @@ constexpr int kInitialChannels = 16;
 constexpr int kMaxChannels = 256;  // the channel must fit the voice id's low byte
 constexpr uint32_t kChannelBits = 8;
 
+// Every voice enters the mix with the master bus's headroom; the bus brings the sum back up.
 int MixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(
+        std::lround(std::clamp(v, 0.0f, 1.0f) * MasterBus::kHeadroom * MIX_MAX_VOLUME));
 }
 }  // namespace
 
@@ -55,11 +57,29 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     b->bytesPerFrame_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * b->channels_;
     Mix_AllocateChannels(kInitialChannels);
     b->channelOwner_.assign(kInitialChannels, 0);
+    if (format == AUDIO_S16SYS || format == AUDIO_F32SYS) {
+        b->sixteenBit_ = format == AUDIO_S16SYS;
+        b->bus_ = std::make_unique<MasterBus>(b->frequency_, b->channels_);
+        Mix_SetPostMix(&SdlAudioBackend::PostMix, b.get());
+    }
     return b;
+}
+
+void SdlAudioBackend::PostMix(void* self, uint8_t* stream, int bytes) {
+    auto* b = static_cast<SdlAudioBackend*>(self);
+    if (!b || !b->bus_ || b->channels_ <= 0) return;
+    if (b->sixteenBit_) {
+        b->bus_->Process(reinterpret_cast<int16_t*>(stream),
+                         bytes / static_cast<int>(sizeof(int16_t)) / b->channels_);
+    } else {
+        b->bus_->Process(reinterpret_cast<float*>(stream),
+                         bytes / static_cast<int>(sizeof(float)) / b->channels_);
+    }
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (deviceOpen_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         for (Mix_Chunk* c : chunks_)
             if (c) Mix_FreeChunk(c);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MasterBus.h"
 
 struct Mix_Chunk;
 
@@ -44,6 +45,9 @@ private:
     std::vector<VoiceId> channelOwner_;  // the voice each mixer channel plays (or played last)
     VoiceId nextSerial_ = 0;
     bool subsystemUp_ = false, deviceOpen_ = false;
+    bool sixteenBit_ = false;  // the device's samples are 16-bit integers (else 32-bit floats)
+    std::unique_ptr<MasterBus> bus_;  // runs on SDL's audio thread, after the mix
+    static void PostMix(void* self, uint8_t* stream, int bytes);
 };
 
 }  // namespace engine

@@ -26,6 +26,9 @@ ScreenMetrics ScreenMetrics::Compute(const ScreenScale& rule, glm::ivec2 viewpor
     const float logW = std::log2(static_cast<float>(m.viewport.x) / ref.x);
     const float logH = std::log2(static_cast<float>(m.viewport.y) / ref.y);
     m.scale = std::exp2(logW + (logH - logW) * match);
+    if (rule.expand)
+        m.scale = std::min({m.scale, static_cast<float>(m.viewport.x) / ref.x,
+                            static_cast<float>(m.viewport.y) / ref.y});
     m.canvasSize = glm::vec2(m.viewport) / m.scale;
     return m;
 }

@@ -99,6 +99,10 @@ using UiCommand = std::variant<UiImage, UiText, UiPushOpacity, UiPopOpacity, UiP
 struct ScreenScale {
     glm::vec2 referenceResolution{1280.0f, 720.0f};
     float matchWidthOrHeight = 1.0f;  // [Limit: 0..1]
+    // The whole reference rectangle always fits: where matching would cut it off (a portrait
+    // or 4:3 window for a canvas matched on its height), the scale shrinks until it fits, and
+    // the window shows more reference units the other way.
+    bool expand = false;
 };
 
 // The scale worked out for one window size.

@@ -14,6 +14,7 @@ HC_DEFINE_COMPONENT(Canvas) {
     t.field("renderMode", &Canvas::renderMode)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("expand", &Canvas::expand)
         .field("sortingOrder", &Canvas::sortingOrder)
         .field("worldScale", &Canvas::worldScale);
 }
@@ -23,6 +24,7 @@ render::ScreenMetrics Metrics(const Canvas& c) {
     render::ScreenScale rule;
     rule.referenceResolution = glm::max(c.referenceResolution, Vec2(1.0f));
     rule.matchWidthOrHeight = glm::clamp(c.matchWidthOrHeight, 0.0f, 1.0f);
+    rule.expand = c.expand;
     return render::ScreenMetrics::Compute(rule, Canvas::ScreenSize());
 }
 }  // namespace

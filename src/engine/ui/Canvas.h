@@ -20,6 +20,9 @@ public:
     // 0: scale with the window's width, 1: with its height, between: a blend
     // in log space. [Limit: 0..1]
     float matchWidthOrHeight = 1.0f;
+    // Never cut the reference rectangle off: a window narrower (or wider) than the layout shows
+    // it whole, with room to spare the other way (render::ScreenScale::expand).
+    bool expand = false;
     // Screen canvases are drawn lowest first; equal orders keep scene order.
     int sortingOrder = 0;
     // World canvases: metres per reference unit of the canvas. A 100 x 10
