@@ -17,6 +17,7 @@
 # Deterministic: a second run writes the same bytes (and leaves unchanged files alone). Any
 # problem (a layout that could not be won, a template the managers name that is missing, a
 # mission whose scene has no generator) stops the run with a message and writes no scene.
+import inspect
 import os
 import sys
 
@@ -154,7 +155,12 @@ def main():
             continue
         everyone = {**defs, **waiting}
         spots = [s for m in scene["missions"] if m in everyone for s in layouts.spots(everyone[m][1])]
-        objects = world(spots)
+        # A world that asks for them also gets the stealth runs' sight lines, to keep them open.
+        if "sights" in inspect.signature(world).parameters:
+            sights = [ln for m in scene["missions"] if m in everyone for ln in layouts.sight_lines(everyone[m][1])]
+            objects = world(spots, sights)
+        else:
+            objects = world(spots)
         # Managers and levels only where a mission can be played: a level manager with no layout
         # to enable would have nothing to do but complain.
         if any(m in defs for m in scene["missions"]):
