@@ -213,7 +213,7 @@ private:
     std::vector<PendingEvent> delivering_;
     std::vector<Touch> swept_;
     std::unordered_map<PairKey, Touch, PairKeyHash> touching_;
-    std::vector<std::pair<btCollisionObject*, btCollisionObject*>> triggerCandidates_;
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> triggerTouches_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     bool anySleeping_ = false;
     bool dispatching_ = false;

@@ -29,29 +29,86 @@ RaycastHit MakeHit(const ColliderEntry& e, const btVector3& point, const btVecto
     return h;
 }
 
-struct RayCollector : btCollisionWorld::RayResultCallback {
-    RayCollector(const QueryFilter& f, const btVector3& from, const btVector3& to, float length,
-                 bool all)
-        : filter(f), from(from), to(to), length(length), all(all) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return PhysicsWorld::MayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject),
-                                       filter);
+// A ray walked through the broadphase by hand: boxes, spheres and capsules are answered exactly
+// by their shapes, meshes by Bullet's own ray test against that one shape. The rules are those of
+// every query here: a solid the ray starts inside is not hit, triggers only when asked.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const QueryFilter& f, const btVector3& from, const btVector3& to, float length,
+            bool all, bool backfaces)
+        : filter(f), from(from), to(to), length(length), all(all), backfaces(backfaces) {
+        btVector3 dir = to - from;
+        dir.normalize();
+        m_rayDirectionInverse = btVector3(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0],
+                                          dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1],
+                                          dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = dir.dot(to - from);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
-                             bool normalInWorldSpace) override {
-        const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderEntry* e = PhysicsWorld::EntryAt(r.m_collisionObject, part);
-        if (!e || !PhysicsWorld::Accepts(*e, filter)) return m_closestHitFraction;
-        const bool solidInside =
-            e->shape->kind() != ShapeKind::TriangleMesh || r.m_hitFraction < kStartInside;
-        if (solidInside && e->shape->OverlapsSphere(PhysicsWorld::ShapeToWorld(*e), from, 0))
-            return m_closestHitFraction;
-        const btVector3 normal =
-            normalInWorldSpace
-                ? r.m_hitNormalLocal
-                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        const btVector3 point = from.lerp(to, r.m_hitFraction);
-        const RaycastHit hit = MakeHit(*e, point, normal, r.m_hitFraction * length);
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (ColliderEntry* e = PhysicsWorld::StandaloneEntry(o)) {
+            if (PhysicsWorld::Accepts(*e, filter)) Test(*e, o, o->getWorldTransform());
+        } else if (BodyEntry* b = PhysicsWorld::BodyOf(o)) {
+            if (b == filter.ignoreBody) return true;
+            for (ColliderEntry* part : b->children)
+                if (PhysicsWorld::Accepts(*part, filter))
+                    Test(*part, o, PhysicsWorld::ShapeToWorld(*part));
+        }
+        return true;
+    }
+
+    // Bullet's answer for one mesh: the nearest crossing, past a start on the surface.
+    struct MeshRay : btCollisionWorld::RayResultCallback {
+        MeshRay(const ColliderShape& s, const btTransform& w, const btVector3& from)
+            : shape(s), world(w), from(from) {}
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                 bool normalInWorldSpace) override {
+            if (r.m_hitFraction < kStartInside && shape.OverlapsSphere(world, from, 0))
+                return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() *
+                                              r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+        const ColliderShape& shape;
+        const btTransform& world;
+        btVector3 from;
+        btVector3 normal{0, 0, 0};
+    };
+
+    void Test(ColliderEntry& e, btCollisionObject* o, const btTransform& shapeToWorld) {
+        const ColliderShape& shape = *e.shape;
+        btScalar fraction = 1;
+        btVector3 normal(0, 0, 0);
+        switch (shape.Ray(shapeToWorld, from, to, fraction, normal)) {
+            case ColliderShape::RayAnswer::Miss:
+            case ColliderShape::RayAnswer::StartsInside:
+                return;
+            case ColliderShape::RayAnswer::Hit:
+                break;
+            case ColliderShape::RayAnswer::Unknown: {
+                if (shape.kind() != ShapeKind::TriangleMesh &&
+                    shape.OverlapsSphere(shapeToWorld, from, 0))
+                    return;
+                MeshRay one(shape, shapeToWorld, from);
+                if (!all) one.m_closestHitFraction = best;
+                if (!backfaces) one.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+                btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                                btTransform(btQuaternion::getIdentity(), to), o,
+                                                &shape.shape(), shapeToWorld, one);
+                if (!one.hasHit()) return;
+                fraction = one.m_closestHitFraction;
+                normal = one.normal;
+                break;
+            }
+        }
+        if (!(fraction < (all ? btScalar(1) : best))) return;
+        const RaycastHit hit = MakeHit(e, from.lerp(to, fraction), normal, fraction * length);
         if (all) {
             auto same = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) {
                 return h.collider == hit.collider;
@@ -61,18 +118,18 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             } else if (hit.distance < same->distance) {
                 *same = hit;
             }
-            m_collisionObject = r.m_collisionObject;
-            return m_closestHitFraction;  // keep going: every crossing counts
+            return;
         }
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
+        best = fraction;
         closest = hit;
-        return r.m_hitFraction;
     }
+
     const QueryFilter& filter;
     btVector3 from, to;
     float length;
     bool all;
+    bool backfaces;
+    btScalar best = 1;
     RaycastHit closest;
     std::vector<RaycastHit> hits;
 };
@@ -116,11 +173,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
                            std::vector<RaycastHit>* all) {
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
-    RayCollector cb(filter, from, to, maxDistance, all != nullptr);
-    cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    cb.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
-    if (!hitBackfaces) cb.m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
-    dynamics_->rayTest(from, to, cb);
+    RayWalk cb(filter, from, to, maxDistance, all != nullptr, hitBackfaces);
+    broadphase_->rayTest(from, to, cb);
     if (all) {
         std::sort(cb.hits.begin(), cb.hits.end(),
                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
