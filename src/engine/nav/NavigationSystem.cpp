@@ -317,6 +317,33 @@ float NavigationSystem::RemainingAlongCorridor(const NavMeshAgent& agent) const 
     constexpr int kMaxCorners = 256;
     float pts[3 * kMaxCorners];
     int count = 0;
+    // The corners in view end short of the path's end: the rest is the straight path from the
+    // last of them along the corridor's polygons from the one it enters.
+    const int last = ag->ncorners - 1;
+    if (last >= 0 && !(ag->cornerFlags[last] & DT_STRAIGHTPATH_END) &&
+        dtVequal(c.getPos(), ag->npos)) {
+        const dtPolyRef* path = c.getPath();
+        const dtPolyRef* at = std::find(path, path + n, ag->cornerPolys[last]);
+        if (at != path + n) {
+            const Vec3 from = ToVec(&ag->cornerVerts[last * 3]);
+            const Vec3 target = ToVec(c.getTarget());
+            const auto tail = static_cast<size_t>(path + n - at);
+            const bool same = agent.tailLength_ >= 0.0f && agent.tailFrom_ == from &&
+                              agent.tailTarget_ == target && agent.tailPolys_.size() == tail &&
+                              std::equal(at, path + n, agent.tailPolys_.begin());
+            if (!same) {
+                mesh_->query()->findStraightPath(&from.x, c.getTarget(), at, static_cast<int>(tail),
+                                                 pts, nullptr, nullptr, &count, kMaxCorners);
+                agent.tailFrom_ = from;
+                agent.tailTarget_ = target;
+                agent.tailPolys_.assign(at, path + n);
+                agent.tailLength_ = PathLength(from, pts, count);
+            }
+            const float len =
+                PathLength(ToVec(c.getPos()), ag->cornerVerts, ag->ncorners) + agent.tailLength_;
+            if (std::isfinite(len)) return len;
+        }
+    }
     mesh_->query()->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), n, pts, nullptr,
                                      nullptr, &count, kMaxCorners);
     const float len = PathLength(ToVec(c.getPos()), pts, count);
