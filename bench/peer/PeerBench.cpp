@@ -3,7 +3,11 @@
 // their routes of cover points and looking at the middle with one ray a frame, props on endless
 // tweens), then the whole frame (World::RunFrame) timed over the scenario's frames.
 //
-//   hc_peer_bench SCENARIO.json [--without walk,rays,agents,tweens,boxes] [--export-navmesh FILE]
+//   hc_peer_bench SCENARIO.json [--without walk,rays,agents,tweens,boxes] [--avoidance]
+//                 [--export-navmesh FILE]
+//
+// --avoidance lets the walkers steer round each other (the crowd's obstacle avoidance), which
+// the other side's walkers do not do; off by default, so both sides do the same work.
 //
 // Prints one line: `hardcover per_frame_us=… frames=… ray_hits=… legs=…`.
 // --export-navmesh writes the mesh's polygons for the other engine, which walks the same ones.
@@ -91,7 +95,7 @@ bool Has(const std::string& list, const char* part) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: hc_peer_bench SCENARIO.json [--without walk,rays,agents,tweens,boxes] "
-                 "[--export-navmesh FILE]\n");
+                 "[--avoidance] [--export-navmesh FILE]\n");
     return 2;
 }
 
@@ -100,10 +104,13 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     std::string without, exportPath;
+    bool withAvoidance = false;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--without" && i + 1 < argc) {
             without = argv[++i];
+        } else if (a == "--avoidance") {
+            withAvoidance = true;
         } else if (a == "--export-navmesh" && i + 1 < argc) {
             exportPath = argv[++i];
         } else {
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
     const bool boxes = !Has(without, "boxes"), tweens = !Has(without, "tweens");
     const bool agents = !Has(without, "agents");
     const bool walk = agents && !Has(without, "walk"), rays = agents && !Has(without, "rays");
+    const bool avoidance = withAvoidance || s.at("agent").value("avoidance", false);
 
     engine::Log::SetLevel(engine::LogLevel::Warning);
     engine::World& world = engine::World::Get();
@@ -180,6 +188,8 @@ int main(int argc, char** argv) {
             agent->height = a.at("height").get<float>();
             agent->acceleration = 50.0f;  // the other side walks at full speed at once
             agent->autoBraking = false;
+            // The other side's walkers follow their paths without steering round each other.
+            agent->obstacleAvoidance = avoidance;
             auto* w = go.AddComponent<PeerWalker>();
             w->route = std::move(route);
             w->lookAt = ReadVec3(s.at("look_at"));

@@ -98,7 +98,9 @@ def main(out):
         "floor": {"center": [0.0, -0.25, 0.0], "size": [2 * HALF, 0.5, 2 * HALF]},
         "boxes": boxes,
         "covers": covers,
-        "agent": {"speed": 3.5, "radius": 0.5, "height": 2.0, "eye": 1.6, "arrive": 0.5},
+        # Walkers follow their paths; neither side steers them round each other.
+        "agent": {"speed": 3.5, "radius": 0.5, "height": 2.0, "eye": 1.6, "arrive": 0.5,
+                  "avoidance": False},
         "agents": agents,
         "look_at": [0.0, 1.6, 0.0],
         "props": props,
