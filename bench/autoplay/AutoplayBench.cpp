@@ -95,6 +95,7 @@ public:
     }
     bool loaded() const { return loaded_; }
     autoplay::Autoplay* bot() { return bot_.get(); }
+    const engine::view::ViewStats* viewStats() const { return view_ ? &view_->Stats() : nullptr; }
 
 private:
     std::unique_ptr<autoplay::Autoplay> bot_;
@@ -212,6 +213,10 @@ void FrameAllWaves(benchmark::State& state, int mission, double toCovers) {
         return;
     }
     state.counters["soldiers"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("AI").size());
+    if (const engine::view::ViewStats* v = host.viewStats()) {
+        state.counters["meshes"] = v->meshes;
+        state.counters["figures"] = v->figures;
+    }
 
     std::vector<double> ms;
     for (auto _ : state) {

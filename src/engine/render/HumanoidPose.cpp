@@ -646,14 +646,15 @@ BoneTransforms HumanoidPose::ToWorld(const glm::mat4& root) const {
     BoneTransforms out{};
     for (std::size_t i = 0; i < kHumanoidBoneCount; ++i) {
         const BoneInfo& info = HumanoidSkeleton::Info(i);
-        const glm::mat4 r = glm::mat4_cast(local_[i]);
+        // The joint's offset and the bone's rotation as one matrix: one product per bone.
+        glm::mat4 r = glm::mat4_cast(local_[i]);
         if (info.parent < 0) {
-            out[i] = root * glm::translate(glm::mat4(1.0f), info.joint + pelvisOffset_) * r;
+            r[3] = glm::vec4(info.joint + pelvisOffset_, 1.0f);
+            out[i] = root * r;
         } else {
             const auto p = static_cast<std::size_t>(info.parent);
-            out[i] = out[p] *
-                     glm::translate(glm::mat4(1.0f), info.joint - HumanoidSkeleton::Info(p).joint) *
-                     r;
+            r[3] = glm::vec4(info.joint - HumanoidSkeleton::Info(p).joint, 1.0f);
+            out[i] = out[p] * r;
         }
     }
     return out;
