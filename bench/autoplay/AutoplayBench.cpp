@@ -76,6 +76,11 @@ public:
                 ui->CollectWorldCanvases(frame);
             });
         }
+        if (mission <= 0) {
+            // From the start-up scene, as the game starts.
+            loaded_ = engine::SceneManager::LoadScene(0).ok();
+            return;
+        }
         StaticVariables::iSelectedLevel(mission);
         StaticVariables::mGunSelectedState =
             StaticVariables::GetLevelGunState(mission, StaticVariables::mGunSelectedState);
@@ -263,6 +268,63 @@ void BM_MissionOneCostPerSoldier(benchmark::State& state) {
             (median[1] - median[0]) * 1000.0 / static_cast<double>(soldiers[1] - soldiers[0]);
 }
 BENCHMARK(BM_MissionOneCostPerSoldier)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The way from the start-up scene to the main menu, as the game starts headless (the view
+// gathering every frame for the null renderer): every frame timed until the menu has run for a
+// second. Counters: the longest frame (ms), the frame the menu went live on and the median.
+void BM_StartupToMenu(benchmark::State& state) {
+    double longest = 0.0, median = 0.0, menuFrame = -1.0;
+    for (auto _ : state) {
+        MissionHost host(/*draw=*/true, /*withBot=*/false, /*mission=*/0);
+        // The headless game's background loads: a slice of objects per frame, files waited for.
+        engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});
+        if (!host.loaded()) {
+            state.SkipWithError("the start-up scene did not load");
+            return;
+        }
+        std::vector<double> ms;
+        int live = -1;
+        for (int frame = 0; frame < 60 * 5 && (live < 0 || frame < live + 60); ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine::World::Get().RunFrame(kDt);
+            const auto t1 = std::chrono::steady_clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (live < 0 && engine::SceneManager::GetActiveScene().name() == "MenuScene") live = frame;
+        }
+        if (live < 0) {
+            state.SkipWithError("the menu never went live");
+            return;
+        }
+        longest = *std::max_element(ms.begin(), ms.end());
+        median = Median(ms);
+        menuFrame = live;
+        state.SetIterationTime(longest / 1000.0);
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["median_frame_ms"] = median;
+    state.counters["menu_live_frame"] = menuFrame;
+}
+BENCHMARK(BM_StartupToMenu)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A mission's scene loaded as the mission selection loads it (its navigation mesh read from the
+// cache shipped beside the scene). Counter: load_ms.
+void BM_MissionSceneLoad(benchmark::State& state) {
+    const int mission = static_cast<int>(state.range(0));
+    double ms = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        MissionHost host(/*draw=*/false, /*withBot=*/false, mission);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!host.loaded()) {
+            state.SkipWithError("the mission's scene did not load");
+            return;
+        }
+        ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["load_ms"] = ms;
+}
+BENCHMARK(BM_MissionSceneLoad)->ArgName("mission")->Arg(1)->Arg(2)->Arg(7)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Mission 1: the player in cover at the first point, the 16 soldiers of every wave at theirs.
 void BM_MissionOneFrameAllWaves(benchmark::State& state) {
