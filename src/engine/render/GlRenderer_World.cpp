@@ -209,6 +209,13 @@ void GlRenderer::BuildBatches(std::vector<Item>& items, std::vector<Batch>& out,
         }
         out.push_back({mesh, tex, ds, static_cast<GLint>(i), 1});
     }
+    // The groups themselves nearest first too (by their nearest member): what is near fills the
+    // depth buffer before what it hides is drawn, which a software rasteriser feels most.
+    if (sortByKey)
+        std::stable_sort(out.begin(), out.end(), [&items](const Batch& a, const Batch& b) {
+            return items[static_cast<std::size_t>(a.first)].depth <
+                   items[static_cast<std::size_t>(b.first)].depth;
+        });
 }
 
 void GlRenderer::UploadInstances() {
