@@ -1,9 +1,12 @@
 // Scene queries on Bullet's broadphase: rays, sphere sweeps and exact sphere
 // overlaps, filtered by layer mask and trigger flag per collider (a body's
 // parts can sit on different layers, so the filter looks past the body).
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -32,22 +35,65 @@ RaycastHit MakeHit(const ColliderEntry& e, const btVector3& point, const btVecto
 // A ray walked through the broadphase by hand: boxes, spheres and capsules are answered exactly
 // by their shapes, meshes by Bullet's own ray test against that one shape. The rules are those of
 // every query here: a solid the ray starts inside is not hit, triggers only when asked.
-struct RayWalk : btBroadphaseRayCallback {
+struct RayWalk {
     RayWalk(const QueryFilter& f, const btVector3& from, const btVector3& to, float length,
             bool all, bool backfaces)
-        : filter(f), from(from), to(to), length(length), all(all), backfaces(backfaces) {
-        btVector3 dir = to - from;
-        dir.normalize();
-        m_rayDirectionInverse = btVector3(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0],
-                                          dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1],
-                                          dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = dir.dot(to - from);
+        : filter(f), from(from), to(to), length(length), all(all), backfaces(backfaces) {}
+
+    // Where along the ray (0 at `from`, 1 at `to`) it enters the box, when it does before
+    // `limit`.
+    bool EntersBox(const btVector3& lo, const btVector3& hi, btScalar limit, btScalar& enter) const {
+        const btVector3 d = to - from;
+        btScalar t0 = 0, t1 = limit;
+        for (int k = 0; k < 3; ++k) {
+            if (std::abs(d[k]) < btScalar(1e-12)) {
+                if (from[k] < lo[k] || from[k] > hi[k]) return false;
+                continue;
+            }
+            const btScalar inv = 1 / d[k];
+            btScalar a = (lo[k] - from[k]) * inv, b = (hi[k] - from[k]) * inv;
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1) return false;
+        }
+        enter = t0;
+        return true;
     }
 
-    bool process(const btBroadphaseProxy* proxy) override {
+    // The broadphase's tree walked nearest box first; a closest-hit ray stops looking past the
+    // nearest hit so far, which Bullet's own walk does not. Each box is tested once, when its
+    // parent is opened; a box waiting on the stack is dropped once a nearer hit than its entry
+    // turns up.
+    void Walk(const btDbvtNode* root, std::vector<std::pair<const btDbvtNode*, btScalar>>& stack) {
+        btScalar enter;
+        if (!root || !EntersBox(root->volume.Mins(), root->volume.Maxs(), 1, enter)) return;
+        stack.clear();
+        stack.emplace_back(root, enter);
+        while (!stack.empty()) {
+            const auto [n, at] = stack.back();
+            stack.pop_back();
+            const btScalar limit = all ? btScalar(1) : best;
+            if (at > limit) continue;
+            if (n->isleaf()) {
+                process(static_cast<const btBroadphaseProxy*>(n->data));
+                continue;
+            }
+            btScalar e0 = 0, e1 = 0;
+            const bool in0 = EntersBox(n->childs[0]->volume.Mins(), n->childs[0]->volume.Maxs(), limit, e0);
+            const bool in1 = EntersBox(n->childs[1]->volume.Mins(), n->childs[1]->volume.Maxs(), limit, e1);
+            // The nearer child goes on top, to be looked at first.
+            if (in0 && in1 && e1 < e0) {
+                stack.emplace_back(n->childs[0], e0);
+                stack.emplace_back(n->childs[1], e1);
+            } else {
+                if (in1) stack.emplace_back(n->childs[1], e1);
+                if (in0) stack.emplace_back(n->childs[0], e0);
+            }
+        }
+    }
+
+    bool process(const btBroadphaseProxy* proxy) {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (ColliderEntry* e = PhysicsWorld::StandaloneEntry(o)) {
             if (PhysicsWorld::Accepts(*e, filter)) Test(*e, o, o->getWorldTransform());
@@ -174,7 +220,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     const btVector3 from = ToBt(origin);
     const btVector3 to = ToBt(origin + direction * maxDistance);
     RayWalk cb(filter, from, to, maxDistance, all != nullptr, hitBackfaces);
-    broadphase_->rayTest(from, to, cb);
+    // Both of the broadphase's trees: what moves and what has stood still for a while.
+    cb.Walk(broadphase_->m_sets[0].m_root, rayStack_);
+    cb.Walk(broadphase_->m_sets[1].m_root, rayStack_);
     if (all) {
         std::sort(cb.hits.begin(), cb.hits.end(),
                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
