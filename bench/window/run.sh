@@ -6,6 +6,9 @@
 #
 #   bash bench/window/run.sh [PRESETS]      default "low medium high"; LP_NUM_THREADS defaults to 4
 #
+# The mean is printed too: frames drawn straight into the offscreen window are queued by llvmpipe
+# and drawn in bursts, which makes their median look far better than the rate really is.
+#
 # Frames advance the game by a fixed 1/60 s, so every preset sees the same play; the figure is
 # the wall time between frames.
 set -euo pipefail

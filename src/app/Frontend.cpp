@@ -289,9 +289,15 @@ void Frontend::PrintFrameStats(std::ostream& out) const {
     for (double s : impl_->recent) ms.push_back(s * 1000.0);
     std::sort(ms.begin(), ms.end());
     const double median = ms[ms.size() / 2];
+    double sum = 0.0;
+    for (double m : ms) sum += m;
+    // The mean as well: a driver that queues frames and draws them in bursts shows a small
+    // median but a large mean.
+    const double mean = sum / static_cast<double>(ms.size());
     const double p90 = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
     out << "hardcover: frame stats over the last " << ms.size() << " frames: median " << median
-        << " ms (" << (median > 0.0 ? 1000.0 / median : 0.0) << " fps), 90th percentile " << p90
+        << " ms (" << (median > 0.0 ? 1000.0 / median : 0.0) << " fps), mean " << mean << " ms ("
+        << (mean > 0.0 ? 1000.0 / mean : 0.0) << " fps), 90th percentile " << p90
         << " ms, quality " << GraphicsSettings::Name(GraphicsSettings::quality()) << " (last frame: "
         << impl_->renderer->Stats().meshesDrawn << " meshes, " << impl_->renderer->Stats().figuresDrawn
         << " figures, " << impl_->renderer->Stats().drawCalls << " draw calls)\n";
