@@ -81,7 +81,9 @@ TEST_F(GraphicsSettingsTest, TheFirstRunPicksLowOnlyWhenItsFramesAreSlow) {
             EXPECT_EQ(GraphicsSettings::quality(), *c.picked);
             EXPECT_TRUE(GraphicsSettings::qualityChosen());
         }
-        if (c.chosenBefore) EXPECT_EQ(GraphicsSettings::quality(), Q::Medium);
+        if (c.chosenBefore) {
+            EXPECT_EQ(GraphicsSettings::quality(), Q::Medium);
+        }
     }
 }
 
