@@ -463,7 +463,10 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{27, 0, "Player died due to low health!!", 38},
                                            HeavyMission{29, 0, "Player died due to low health!!", 35},
                                            HeavyMission{31, 0, "Player died due to low health!!", 49},
-                                           HeavyMission{32, 1, "Player died due to low health!!", 49}),
+                                           // The iron giant in the Great Square, then the warlord with
+                                           // his minigun at the arcade's gate.
+                                           HeavyMission{32, 1, "Player died due to low health!!", 49},
+                                           HeavyMission{35, 0, "Player died due to low health!!", 43}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });

@@ -47,13 +47,21 @@ PERCH_X, PERCH_FRONT, PERCH_TOP = -1.5, -14.3, 8.12
 EDGE = 40.0                                   # how far the city's houses reach either side
 
 
-def arch(name, at, width, height, depth, colour, rot=None):
-    """An arched opening drawn on a wall: a dark doorway whose top is a half-round."""
-    a = Obj(name, pos=tuple(r3(v) for v in at), rot=rot)
+def arch(name, at, width, height, depth, colour, across=False):
+    """An arched opening drawn on a wall: a dark doorway whose top is a half-round. Two pieces
+    placed straight on the wall's object (no group of their own: a city has hundreds of them);
+    `across` turns it to a wall facing along X."""
     post = height - width / 2
-    a.add(box("Opening", (0, post / 2, 0), (width, post, depth), colour, False))
-    a.add(shape("Round", "Cylinder", (0, post, 0), (width, depth / 2, width), colour, False, rot=(90, 0, 0)))
-    return a
+    x, y, z = at
+    size = (depth, post, width) if across else (width, post, depth)
+    return [box(name, (x, y + post / 2, z), size, colour, False),
+            shape(name + " Round", "Cylinder", (x, y + post, z), (width, depth / 2, width), colour, False,
+                  rot=(0, 0, 90) if across else (90, 0, 0))]
+
+
+def add_all(parent, pieces):
+    for p in pieces:
+        parent.add(p)
 
 
 def dome(name, at, diameter, colour, drum=0.5):
@@ -85,7 +93,7 @@ def house(rng, index, side, z0, width):
     h.add(box("Roof", (0, height + 0.61, 0), (depth - 0.6, 0.02, width - 0.6), shade(wall, 0.8), False))
     h.add(box("Cornice", (face + out * 2, height - 0.1, 0), (0.16, 0.22, width + 0.1), shade(wall, 0.9), False))
     door_z = rng.range(-width / 2 + 1.4, width / 2 - 1.4)
-    h.add(arch("Door Arch", (face + out, 0, door_z), 1.5, 2.9, 0.06, shade(WINDOW, 1.6), rot=(0, 90, 0)))
+    add_all(h, arch("Door Arch", (face + out, 0, door_z), 1.5, 2.9, 0.06, shade(WINDOW, 1.6), across=True))
     h.add(box("Door", (face + out * 1.5, 1.05, door_z), (0.05, 2.1, 1.1), shade(BLUE, 0.85) if rng.next() < 0.5
               else DARK_WOOD, False))
     for f in range(1, floors):
@@ -94,7 +102,7 @@ def house(rng, index, side, z0, width):
             wz = -width / 2 + 1.6 + w * 3.2
             if abs(wz) > width / 2 - 0.9:
                 continue
-            h.add(arch(f"Window {f} {w}", (face + out, y - 0.7, wz), 0.8, 1.5, 0.05, WINDOW, rot=(0, 90, 0)))
+            add_all(h, arch(f"Window {f} {w}", (face + out, y - 0.7, wz), 0.8, 1.5, 0.05, WINDOW, across=True))
             for s in (-1, 1):
                 h.add(box(f"Shutter {f} {w} {s}", (face + out * 1.5, y + 0.05, wz + s * 0.62), (0.05, 1.3, 0.42),
                           BLUE, False))
@@ -166,7 +174,7 @@ def palm(name, at, height, lean):
     """A date palm: a ringed trunk leaning a little and a crown of long fronds."""
     p = Obj(name, pos=tuple(r3(v) for v in at), rot=(0, r3(lean[1]), 0))
     tilt = lean[0]
-    segs = 6
+    segs = 3
     for s in range(segs):
         y = height * (s + 0.5) / segs
         p.add(shape(f"Trunk {s}", "Cylinder", (y * math.sin(math.radians(tilt)), y, 0),
@@ -174,8 +182,8 @@ def palm(name, at, height, lean):
                     shade(TRUNK, 0.9 + 0.04 * (s % 2)), False, rot=(0, 0, -tilt)))
     top = (height * math.sin(math.radians(tilt)), height, 0)
     p.add(shape("Crown", "Sphere", top, (0.8, 0.6, 0.8), shade(PALM, 0.8), False))
-    for f in range(8):
-        yaw = f * 45.0
+    for f in range(6):
+        yaw = f * 60.0 + 15.0
         dx, dz = math.cos(math.radians(yaw)) * 1.6, math.sin(math.radians(yaw)) * 1.6
         p.add(box(f"Frond {f}", (top[0] + dx, top[1] - 0.35, top[2] + dz), (3.4, 0.06, 0.55),
                   shade(PALM, 0.92 + 0.06 * (f % 3)), False, rot=(0, -yaw, -22)))
@@ -192,13 +200,13 @@ def stall(rng, name, at, yaw):
     for k, dx in enumerate((-1.45, 1.45)):
         for dz in (-0.6, 1.4):
             s.add(cylinder(f"Pole {k} {dz}", (dx, 0, dz), 0.08, 2.7 if dz > 0 else 2.3, DARK_WOOD, False))
-    for k in range(5):
-        s.add(box(f"Awning {k}", (-1.2 + k * 0.6, 2.5, 0.4), (0.6, 0.05, 2.4), colour if k % 2 == 0 else stripe,
+    for k in range(3):
+        s.add(box(f"Awning {k}", (-1.0 + k * 1.0, 2.5, 0.4), (1.0, 0.05, 2.4), colour if k % 2 == 0 else stripe,
                   False, rot=(-10, 0, 0)))
     goods = [(0.90, 0.55, 0.15, 1.0), (0.75, 0.20, 0.15, 1.0), BRASS, (0.55, 0.65, 0.25, 1.0), BLUE]
-    for k in range(4):
+    for k in range(3):
         g = goods[rng.pick(len(goods))]
-        s.add(box(f"Goods {k}", (-1.1 + k * 0.72, 1.0, -0.1), (0.6, 0.2, 0.8), g, False))
+        s.add(box(f"Goods {k}", (-0.95 + k * 0.95, 1.0, -0.1), (0.8, 0.2, 0.8), g, False))
     if rng.next() < 0.5:
         s.add(cylinder("Pot", (1.9, 0, 0.2), 0.5, 0.7, BRASS, True))
     else:
@@ -215,7 +223,7 @@ def mosque():
     m.add(box("Hall Parapet", (0, 10.3, 0), (30.4, 0.6, 18.4), shade(WHITEWASH, 0.95), False))
     m.add(dome("Great Dome", (0, 10.6, 0), 13.0, shade(WHITEWASH, 1.03), drum=1.6))
     for k in range(7):
-        m.add(arch(f"Front Arch {k}", (-12 + k * 4, 0, -9.04), 2.6, 5.5, 0.06, shade(WINDOW, 1.4)))
+        add_all(m, arch(f"Front Arch {k}", (-12 + k * 4, 0, -9.04), 2.6, 5.5, 0.06, shade(WINDOW, 1.4)))
         m.add(box(f"Arch Trim {k}", (-12 + k * 4, 5.7, -9.06), (3.0, 0.3, 0.04), BRASS, False))
     m.add(box("Tile Band", (0, 8.4, -9.05), (29.0, 0.7, 0.05), shade(BLUE, 1.1), False))
     minaret = m.add(empty("Minaret", (-18.5, 0, -5)))
@@ -249,7 +257,7 @@ def arcade():
             a.add(box(f"Spandrel {side} {k}", (x, 5.5, z0 + 1.0), (span, 1.0, 0.7), shade(WHITEWASH, 0.97), False))
             a.add(shape(f"Arch {side} {k}", "Cylinder", (x, 4.3, z0 + 1.0), (span - 0.7, 0.36, 1.6),
                         shade(WHITEWASH, 0.97), False, rot=(90, 0, 0)))
-            a.add(arch(f"Shop Door {side} {k}", (x, 0, z0 - 1.47), 1.4, 2.6, 0.05, shade(WINDOW, 1.5)))
+            add_all(a, arch(f"Shop Door {side} {k}", (x, 0, z0 - 1.47), 1.4, 2.6, 0.05, shade(WINDOW, 1.5)))
     # The opening's lintel: a high arch the street passes under into the square.
     a.add(box("Gate Lintel", (0, 7.2, z0 + 1.0), (2 * STREET_HALF + 1.4, 1.6, 1.4), shade(WHITEWASH, 0.98), False))
     a.add(box("Gate Tiles", (0, 7.2, z0 + 0.28), (2 * STREET_HALF - 1.0, 0.6, 0.04), BLUE, False))
@@ -293,7 +301,7 @@ def square(rng, keep):
             blk = s.add(empty(f"Side House {side} {i}", (side * (x1 + 4), 0, z + w / 2)))
             blk.comp("BoxCollider", center=[0, r3(hgt / 2), 0], size=[8, r3(hgt), r3(w - 0.1)])
             blk.add(box("Walls", (0, hgt / 2, 0), (8, hgt, w - 0.1), colour, False))
-            blk.add(arch("Door", (-side * 4.03, 0, 0), 1.6, 3.0, 0.06, shade(WINDOW, 1.6), rot=(0, 90, 0)))
+            add_all(blk, arch("Door", (-side * 4.03, 0, 0), 1.6, 3.0, 0.06, shade(WINDOW, 1.6), across=True))
             for wz in (-w / 4, w / 4):
                 blk.add(box(f"Shutter {wz:+.1f}", (-side * 4.04, hgt - 2.4, wz), (0.05, 1.3, 0.9), BLUE, False))
             if rng.next() < 0.3:
@@ -319,7 +327,7 @@ def gate_house():
     g.add(box("Block", (0, GATE_HOUSE_TOP / 2, cz), (2 * STREET_HALF + 12, GATE_HOUSE_TOP, depth), SANDSTONE, True))
     g.add(box("Cornice", (0, GATE_HOUSE_TOP - 0.15, GATE_HOUSE_FRONT + 0.04), (2 * STREET_HALF + 12, 0.3, 0.1),
               shade(SANDSTONE, 0.85), False))
-    g.add(arch("Gate", (0, 0, GATE_HOUSE_FRONT + 0.03), 4.0, 4.2, 0.06, shade(WINDOW, 1.5)))
+    add_all(g, arch("Gate", (0, 0, GATE_HOUSE_FRONT + 0.03), 4.0, 4.2, 0.06, shade(WINDOW, 1.5)))
     g.add(box("Gate Doors", (0, 1.3, GATE_HOUSE_FRONT + 0.05), (3.6, 2.6, 0.05), shade(DARK_WOOD, 1.1), False))
     for s in (-1, 1):
         g.add(box(f"Side Parapet {s}", (s * (STREET_HALF + 5.7), GATE_HOUSE_TOP + 0.45, cz), (0.6, 0.9, depth),
@@ -329,7 +337,7 @@ def gate_house():
     rz = PERCH_FRONT - 2.7
     g.add(box("Lookout Room", (PERCH_X, GATE_HOUSE_TOP + room_h / 2, rz), (5.0, room_h, 5.0), WHITEWASH, True))
     g.add(box("Lookout Roof", (PERCH_X, PERCH_TOP - 0.06, rz), (5.4, 0.12, 5.4), shade(WHITEWASH, 0.9), True))
-    g.add(arch("Lookout Window", (PERCH_X + 0.9, GATE_HOUSE_TOP + 0.6, rz + 2.52), 0.9, 1.8, 0.05, WINDOW))
+    add_all(g, arch("Lookout Window", (PERCH_X + 0.9, GATE_HOUSE_TOP + 0.6, rz + 2.52), 0.9, 1.8, 0.05, WINDOW))
     g.add(box("Lookout Shutter", (PERCH_X + 0.2, GATE_HOUSE_TOP + 1.5, rz + 2.53), (0.45, 1.2, 0.05), BLUE, False))
     g.add(dome("Lookout Dome", (PERCH_X - 0.6, PERCH_TOP, rz - 1.2), 2.4, shade(BLUE, 1.25), drum=0.3))
     return g
