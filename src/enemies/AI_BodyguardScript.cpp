@@ -35,6 +35,7 @@ HC_DEFINE_COMPONENT(AI_BodyguardScript) {
     t.field("BulletPosition", &AI_BodyguardScript::BulletPosition);
     t.op("AlertFuction", &AI_BodyguardScript::AlertFuction);
     t.op("ShootPLAyer", &AI_BodyguardScript::ShootPLAyer);
+    t.op("HeadShotFunction", &AI_BodyguardScript::HeadShotFunction);
 }
 
 void AI_BodyguardScript::OnEnable() {
@@ -136,6 +137,10 @@ void AI_BodyguardScript::ShootPLAyer() {
         body->AddForce(glm::normalize(shot) * kBulletImpulse, engine::ForceMode::Impulse);
     engine::Destroy(bullet, kBulletLife);
     NewBullet = bullet;
+}
+
+void AI_BodyguardScript::HeadShotFunction() {
+    if (StaticVariables::mGunSelectedState == eLEVEL_GUN_STATE::Sniper) DeathAnimation();
 }
 
 void AI_BodyguardScript::DeathAnimation() {

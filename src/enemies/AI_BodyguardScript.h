@@ -45,4 +45,6 @@ public:
     // The firing event of the fire animation.
     void ShootPLAyer();
     void DeathAnimation() override;
+    // A round on its head: only a sniper's counts, as on its body.
+    void HeadShotFunction();
 };

@@ -12,6 +12,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
+#include "engine/view/Figure.h"
 #include "state/MissionEvents.h"
 #include "state/StaticVariables.h"
 
@@ -177,6 +178,8 @@ void AI_BossScript::OnUpdateHealthCount() {
         mission_events::Emit(MissionEvent::EnemyKilled);
         DeathAnimation();
     } else {
+        if (engine::Animator* anim = myanimator.Get()) anim->SetTrigger("Hit");
+        if (auto* figure = gameObject().GetComponent<engine::Figure>()) figure->FlashHit();
         AI_ActionsScript::OnUpdateHealthCount();
     }
 }
@@ -214,8 +217,15 @@ void AI_BossScript::HitAnimation() {
 }
 
 void AI_BossScript::ContinueAfterHit() {
-    if (!mbAlive || mbShoot) return;
-    if (engine::NavMeshAgent* a = agent.Get(); a && a->enabled()) a->Resume();
+    // The flinch is over: back to the pose of the phase it is in. It does not walk on before
+    // its next walking phase.
+    if (!mbAlive) return;
+    const engine::NavMeshAgent* a = agent.Get();
+    const bool walking = !mbShoot && a && !a->isStopped();
+    if (engine::Animator* anim = myanimator.Get()) {
+        anim->SetBool("Fire", mbShoot);
+        anim->SetBool("Walk", walking);
+    }
 }
 
 // ---- IK_BossHandler ----

@@ -8,6 +8,7 @@
 #include "enemies/ChopperScript.h"
 #include "enemies/IKHandler.h"
 #include "enemies/AircraftParts.h"
+#include "enemies/TrainMovement_Script.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -133,6 +134,12 @@ void AI_ChopperScripts::ChopperShootPLAyer() {
     const Vec3 along = aim - from;
     if (auto* body = bullet->GetComponent<engine::Rigidbody>(); body && glm::length(along) > 1e-6f)
         body->AddForce(glm::normalize(along) * pmfBulletSpeed, engine::ForceMode::Force);
+    // From a helicopter riding along with the train the round keeps the train's speed, as the
+    // rider it is aimed at does.
+    if (const TrainMovement_Script* train = TrainMovement_Script::Instance.Get();
+        train && helicopter && helicopter->ridesTrain)
+        if (auto* body = bullet->GetComponent<engine::Rigidbody>())
+            body->AddForce(train->Velocity(), engine::ForceMode::VelocityChange);
 }
 
 void AI_ChopperScripts::ShowLife(float fraction) {

@@ -3,6 +3,7 @@
 #include "enemies/AI_RobotScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "enemies/AI_GunScripts.h"
 #include "enemies/AI_managerScripts.h"
@@ -41,6 +42,7 @@ void TurnTowards(engine::Transform& who, const Vec3& target, float t) {
 
 HC_DEFINE_COMPONENT(AI_RobotScript) {
     t.field("stepSound", &AI_RobotScript::stepSound);
+    t.field("_bulletSpark", &AI_RobotScript::_bulletSpark);
     t.op("FootStep", &AI_RobotScript::FootStep);
     t.field("agent", &AI_RobotScript::agent);
     t.field("anim_Character", &AI_RobotScript::anim_Character);
@@ -52,6 +54,8 @@ HC_DEFINE_COMPONENT(AI_RobotScript) {
     t.field("leftSideEffect", &AI_RobotScript::leftSideEffect);
     t.field("RightSideEffect", &AI_RobotScript::RightSideEffect);
     t.field("RobotParts", &AI_RobotScript::RobotParts);
+    t.field("LeftLeg", &AI_RobotScript::LeftLeg);
+    t.field("RightLeg", &AI_RobotScript::RightLeg);
     t.op("RobortLifeReduce", &AI_RobotScript::RobortLifeReduce);
     t.op("DestroyingGun", &AI_RobotScript::DestroyingGun);
 }
@@ -100,6 +104,7 @@ void AI_RobotScript::Update() {
     if (a && a->enabled()) a->setIsStopped(!(playing && mbAlive));
     if (engine::Animator* anim = anim_Character.Get()) anim->speed = playing ? 1.0f : 0.0f;
     if (!playing || !mbalive || !a) return;
+    SwingLegs(glm::length(a->velocity()), engine::Time::deltaTime());
     engine::Animator* anim = anim_Character.Get();
     if (a->remainingDistance() <= a->stoppingDistance) {
         mbShoot = true;
@@ -160,7 +165,8 @@ void AI_RobotScript::FireFromGuns() {
         if (glm::length(along) < 1e-3f) continue;
         const Vec3 dir = glm::normalize(along);
         const Vec3 from = at + dir * kMuzzleReach;
-        if (const GameObject* sparkTemplate = obj_MuzzleFlash.Get()) {
+        const GameObject* sparkTemplate = _bulletSpark ? _bulletSpark.Get() : obj_MuzzleFlash.Get();
+        if (sparkTemplate) {
             GameObject* spark = engine::Instantiate(*sparkTemplate, from, kIdentity);
             if (auto* ps = spark->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
             engine::Destroy(spark, 0.3f);
@@ -170,6 +176,18 @@ void AI_RobotScript::FireFromGuns() {
             body->AddForce(dir * pmfBulletSpeed, engine::ForceMode::Force);
         engine::Destroy(bullet, 1.0f);
     }
+}
+
+void AI_RobotScript::SwingLegs(float speed, float dt) {
+    // Standing, the legs settle back under the hull; walking, they swing a stride per kStride.
+    stride_ += speed * dt / kStride;
+    stride_ -= std::floor(stride_);
+    const float reach = std::clamp(speed, 0.0f, 1.0f);
+    const float angle = std::sin(stride_ * 2.0f * engine::math::kPi) * kLegSwing * reach;
+    if (GameObject* left = LeftLeg.Get())
+        left->transform().setLocalRotation(engine::math::Euler(angle, 0.0f, 0.0f));
+    if (GameObject* right = RightLeg.Get())
+        right->transform().setLocalRotation(engine::math::Euler(-angle, 0.0f, 0.0f));
 }
 
 void AI_RobotScript::RobortLifeReduce() {

@@ -37,12 +37,18 @@ public:
     engine::Handle<engine::GameObject> RightSideEffect;
     // The pieces thrown apart by the final blast.
     std::vector<engine::Handle<engine::GameObject>> RobotParts;
+    // The legs, hung from their hips: swung in step with the distance walked.
+    engine::Handle<engine::GameObject> LeftLeg;
+    engine::Handle<engine::GameObject> RightLeg;
+    static constexpr float kStride = 2.2f;     // one left and one right step [Units: m]
+    static constexpr float kLegSwing = 16.0f;  // [Units: degrees]
     bool mbwalk = false;  // the walk pose is set
     bool mbIdle = false;  // the fire pose is set
     bool mbShoot = false;  // standing at a route point: the chains fire
     bool mbAlive = true;   // the agent may move (the final blast leaves it set)
     bool mbalive = true;   // false once destroyed
     std::int32_t miBulletNo = 0;  // firing ticks seen, for every N-th
+    engine::Handle<engine::GameObject> _bulletSpark;  // template: the spark at a muzzle
     engine::Handle<engine::AudioSource> stepSound;  // played by the walk's footfalls
 
     void OnEnable() override;
@@ -68,6 +74,8 @@ public:
 
 private:
     void FireFromGuns();
+    void SwingLegs(float speed, float dt);
+    float stride_ = 0.0f;
     void Blast();
     void ShowLife();
     engine::Routine LeaveWave();

@@ -30,6 +30,14 @@ GameObject& RootOf(GameObject& o) {
     return o.transform().root().gameObject();
 }
 
+// The player a struck part belongs to: the nearest of it and its parents tagged "Player", else
+// its root. The player is the root of his tree but on the train, which carries its rider.
+GameObject& PlayerOf(GameObject& o) {
+    for (engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (t->gameObject().CompareTag("Player")) return t->gameObject();
+    return RootOf(o);
+}
+
 // The friend's health is reached by its operation's name: a friend without health yet takes
 // no damage, which its designers hear about once.
 void HurtFriend(ProtectPlayerNavmeshHandler& friendController, int amount) {
@@ -103,7 +111,7 @@ int AI_bulletScript::PlayerDamageForMission() {
 
 void AI_bulletScript::BulletHitFunction(GameObject* player) {
     if (!player) return;
-    GameObject& root = RootOf(*player);
+    GameObject& root = PlayerOf(*player);
     if (StaticVariables::mGunSelectedState == eLEVEL_GUN_STATE::Stealth) {
         engine::LogLine("STEALTH KILL_0");
         if (!root.CompareTag("Player")) return;

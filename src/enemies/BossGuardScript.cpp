@@ -26,6 +26,7 @@ HC_DEFINE_COMPONENT(BossGuardScript) {
     t.field("fDelayToStart", &BossGuardScript::fDelayToStart);
     t.op("DeathAnimation", &BossGuardScript::DeathAnimation);
     t.op("AlertALLAI", &BossGuardScript::AlertALLAI);
+    t.op("HeadShotFunction", &BossGuardScript::HeadShotFunction);
 }
 
 void BossGuardScript::OnEnable() {
@@ -112,6 +113,10 @@ void BossGuardScript::DeathAnimation() {
     mbalive = false;
     engine::Destroy(&gameObject(), 3.0f);
     StartCoroutine(LeaveWave(), "LeaveWave");
+}
+
+void BossGuardScript::HeadShotFunction() {
+    if (StaticVariables::mGunSelectedState == eLEVEL_GUN_STATE::Sniper) DeathAnimation();
 }
 
 engine::Routine BossGuardScript::LeaveWave() {

@@ -35,6 +35,8 @@ public:
     engine::Routine RouteRoutine(float delay);
     // A sniper's round on the target.
     void DeathAnimation();
+    // A round on its head: only a sniper's counts, as on its body.
+    void HeadShotFunction();
     // An escort died: run for the route's end, every escort opens fire.
     void AlertALLAI();
 

@@ -2,10 +2,13 @@
 // blast, the wreck thrown apart, its leaving the wave and its score.
 #include "enemies/ChopperScript.h"
 
+#include <cmath>
+
 #include "enemies/AICreatePoints.h"
 #include "enemies/AI_ChopperScripts.h"
 #include "enemies/AI_managerScripts.h"
 #include "enemies/AircraftParts.h"
+#include "enemies/TrainMovement_Script.h"
 #include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
@@ -114,14 +117,35 @@ void ChopperScript::LateUpdate() {
         const Vec3 goal = end->transform().position();
         if (glm::distance(goal, transform().position()) > 1e-3f) transform().LookAt(goal);
         if (glm::distance(mvCurrentPos, goal) < kArrivalDistance) Arrive();
+    } else if (ridesTrain) {
+        RideAlong();
     }
     if (GameObject* blade = _goBlade.Get()) blade->transform().Rotate(Vec3(0.0f, kMainRotorStep, 0.0f));
     if (GameObject* tail = _goBladeRev.Get()) tail->transform().Rotate(Vec3(kTailRotorStep, 0.0f, 0.0f));
 }
 
+void ChopperScript::RideAlong() {
+    const TrainMovement_Script* train = TrainMovement_Script::Instance.Get();
+    if (!train) return;
+    // The hover's drift, as a slow sway about its place beside the train: up to a metre across
+    // and half a metre up and down, with a few degrees of roll.
+    rideTime_ += engine::Time::deltaTime();
+    const Vec3 sway(std::sin(rideTime_ * 0.7f), 0.5f * std::sin(rideTime_ * 1.1f), 0.0f);
+    transform().setPosition(train->transform().TransformPoint(mvTempos + sway));
+    const Vec3 e = transform().eulerAngles();
+    transform().setEulerAngles({e.x, e.y, 4.0f * std::sin(rideTime_ * 0.5f)});
+}
+
 void ChopperScript::Arrive() {
     MbReached = true;
     mvTempos = mtEndpos ? mtEndpos->transform().position() : transform().position();
+    // Beside the running train it hovers in the train's frame, or the train would leave it
+    // behind within seconds. It is not put under the train: rounds find the helicopter's crew
+    // by the helicopter being the root of its tree.
+    if (TrainMovement_Script* train = TrainMovement_Script::Instance.Get()) {
+        mvTempos = train->transform().InverseTransformPoint(mvTempos);
+        ridesTrain = true;
+    }
     if (AI_ChopperScripts* gunner = Gunner(); gunner && gunner->IsAlive())
         gunner->StartCoroutine(gunner->AIShootingFUnction(), "AIShootingFUnction");
     StartCoroutine(HoverRoutine(), "HoverRoutine");
@@ -153,6 +177,7 @@ engine::Routine ChopperScript::HoverRoutine() {
         if (!self || !mbAlive) co_return;
         Delay = kHoverPeriod;
         engine::LogLine("calling after delay");
+        if (ridesTrain) continue;  // it sways along with the train instead (RideAlong)
         aircraft::Drift(gameObject(), mvTempos, 1.0f,
                         static_cast<float>(engine::Random::Range(-10, 10)),
                         engine::Random::Range(-0.1f, 0.1f), Delay);

@@ -38,6 +38,8 @@ public:
     engine::Vec3 mvTempos{0.0f};      // the hover centre
     bool mbAlive = true;
     bool MbReached = false;  // arrived and hovering
+    // Hovering beside the running train, in its frame (mvTempos is then the train's).
+    bool ridesTrain = false;
     bool mbshoot = false;    // the door is open: the gunner may fire
     engine::Handle<engine::GameObject> _goDoor;
     engine::Handle<engine::ParticleSystem> mpart_onFire;  // fire (and smoke) at the fall
@@ -72,6 +74,9 @@ public:
 
 private:
     void Arrive();
+    // Keeps its place beside the running train, swaying a little.
+    void RideAlong();
+    float rideTime_ = 0.0f;
     bool deathStarted_ = false;
     bool reportedNoRoute_ = false;
 };

@@ -170,7 +170,15 @@ TEST_F(BossTest, TheHumanBossWalksThenFiresFourSecondBurstsAndDiesOfItsLife) {
     EXPECT_TRUE(RunUntil([&] { return !boss->mbShoot; }, 1.3f));
     EXPECT_EQ(engine::Templates::Get("AI_HumanBoss")->tag(), "MinigunBoss");
 
-    for (int i = 0; i < 49; ++i) ASSERT_EQ(ShootAt(*b), b);
+    // Hit while walking, it stands until its next walk.
+    ASSERT_TRUE(boss->agent);
+    ShootAt(*b);
+    EXPECT_TRUE(boss->agent->isStopped());
+    Frames(60);
+    EXPECT_TRUE(boss->agent->isStopped()) << "still standing";
+    EXPECT_TRUE(RunUntil([&] { return boss->mbShoot; }, 7.5f));
+    EXPECT_TRUE(RunUntil([&] { return !boss->agent->isStopped(); }, 4.5f)) << "walks again after the burst";
+    for (int i = 0; i < 48; ++i) ASSERT_EQ(ShootAt(*b), b);
     EXPECT_TRUE(boss->mbAlive);
     ShootAt(*b);
     EXPECT_FALSE(boss->mbAlive);
@@ -230,18 +238,43 @@ TEST_F(EscortTest, KillingAnEscortSendsTheTargetRunningAndEveryEscortFiring) {
                          6.0f));
 }
 
+TEST_F(EscortTest, EscortsTakeTheirPlacesBesideTheRouteAsTheTargetWalksOn) {
+    // A route of three points: escorts 1 and 2 end beside point 1 (the first), 3 and 4 beside the
+    // third, each a metre to its side; the target walks to the last point.
+    BossGuardScript* target = MakeParty();
+    ASSERT_NE(target, nullptr);
+    std::vector<AI_BodyguardScript*> escorts = Escorts(*target);
+    ASSERT_EQ(escorts.size(), 4u);
+    EXPECT_FALSE(escorts[0]->SideLeft);
+    EXPECT_TRUE(escorts[1]->SideLeft);
+    ASSERT_TRUE(RunUntil([&] { return glm::distance(target->transform().position(), Vec3(0, 0, 14)) < 0.6f; },
+                         40.0f));
+    Frames(200);
+    const Vec3 expected[4] = {{-1, 0, 4}, {1, 0, 4}, {-1, 0, 14}, {1, 0, 14}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(escorts[i]->_isFollow) << "escort " << i;
+        EXPECT_LT(glm::distance(escorts[i]->transform().position(), expected[i]), 0.6f)
+            << "escort " << i << " at " << escorts[i]->transform().position().x << ", "
+            << escorts[i]->transform().position().z;
+        EXPECT_FALSE(escorts[i]->mbAlertAI);
+    }
+    EXPECT_TRUE(damage->amounts.empty()) << "quiet escorts do not fire";
+}
+
 TEST_F(EscortTest, TheTargetFallsOnlyToASniperAndAlertsOnlyStartedEscortsBesideIt) {
     BossGuardScript* target = MakeParty();
     ASSERT_NE(target, nullptr);
     std::vector<AI_BodyguardScript*> escorts = Escorts(*target);
     ASSERT_TRUE(RunUntil([&] { return escorts[0]->_isFollow; }, 8.0f));
     GameObject& t = target->gameObject();
+    GameObject& head = t.transform().Find("Head")->gameObject();
     ShootAt(t);
-    EXPECT_TRUE(target->mbalive) << "an assault round does not hurt it";
+    EXPECT_EQ(ShootAt(head), &head);
+    EXPECT_TRUE(target->mbalive) << "an assault round does not hurt it, on its body or its head";
     // Walk with it a little, so escorts 1 and 2 stand near it and 3 and 4 wait further on.
     Frames(50);
-    ShootAt(t, eLEVEL_GUN_STATE::Sniper);
-    EXPECT_FALSE(target->mbalive);
+    ShootAt(head, eLEVEL_GUN_STATE::Sniper);
+    EXPECT_FALSE(target->mbalive) << "a sniper's round on its head kills it";
     EXPECT_FALSE(escorts[2]->mbAlertAI) << "not started: not alerted";
     EXPECT_FALSE(escorts[3]->mbAlertAI);
     for (int i = 0; i < 2; ++i) {

@@ -12,6 +12,7 @@
 #include "EnemyCombatFixture.h"
 #include "effects/TileLoop.h"
 #include "enemies/AI_JeepArmy.h"
+#include "enemies/ChopperScript.h"
 #include "enemies/EnemyKinds.h"
 #include "enemies/JeepMovement_Script.h"
 #include "enemies/TrainMovement_Script.h"
@@ -30,8 +31,10 @@ protected:
     void SetUp() override {
         CombatTest::SetUp();
         engine::World::Get().ReplaceActiveScene(std::make_unique<engine::Scene>("TrainDesert"));
-        const engine::LoadResult r = engine::Templates::Load("TrainJeep");
-        ASSERT_TRUE(r.ok()) << r.FullText();
+        for (const char* name : {"TrainJeep", "AI_Helicopter"}) {
+            const engine::LoadResult r = engine::Templates::Load(name);
+            ASSERT_TRUE(r.ok()) << name << ": " << r.FullText();
+        }
         Make("HUD").AddComponent<InGameUIManager>();
         tracker = Make("Stars").AddComponent<TrackerProbe>();
         factory = Make("Factory").AddComponent<AI_managerScripts>();
@@ -154,9 +157,10 @@ TEST_F(TrainTest, ABodyRocksUpAndBackInThreeTenthsOfASecondEachWay) {
     EXPECT_NEAR(body->transform().localPosition().y, rest, 0.002f);
 }
 
-TEST_F(TrainTest, AJeepComesOffTheTrainsSpawnPointAndKeepsPaceAtItsTargetPoint) {
+TEST_F(TrainTest, AJeepComesOffTheTrainsSpawnPointKeepsPaceAtItsTargetPointAndItsRoundsReachTheRider) {
     InstallStrip(500.0f);
-    MakePlayer(Vec3(0.0f));
+    // The rider stands on the train, level with the jeep's target point.
+    MakePlayer(train->transform().TransformPoint(Vec3(0.0f, 0.0f, 6.0f))).transform().SetParent(&train->transform());
     const Vec3 spawnAt = train->SpawnPos->transform().position();
     JeepMovement_Script* v = SpawnTrainJeep(0.5f);
     ASSERT_NE(v, nullptr);
@@ -181,6 +185,11 @@ TEST_F(TrainTest, AJeepComesOffTheTrainsSpawnPointAndKeepsPaceAtItsTargetPoint) 
     EXPECT_GT(glm::distance(train->transform().position(), from), 150.0f);
     EXPECT_LT(widest, 3.0f) << "keeps pace, never brakes to a halt and falls behind";
     EXPECT_NEAR(glm::length(v->agent->velocity()), 8.0f, 0.5f);
+    // Fired from a jeep running at the train's pace, the rounds keep that pace and strike the
+    // rider; left behind by 8 m/s they would pass behind him.
+    const size_t before = damage->amounts.size();
+    Frames(1000);
+    EXPECT_GE(damage->amounts.size(), before + 3) << "his rounds reach the rider";
 }
 
 TEST_F(TrainTest, AJeepWhoseGunnerDiesExplodesOnceAndLeavesItsWave) {
@@ -207,6 +216,30 @@ TEST_F(TrainTest, AJeepWhoseGunnerDiesExplodesOnceAndLeavesItsWave) {
     EXPECT_EQ(Explosions(), 1) << "one explosion, whatever follows";
     EXPECT_EQ(StaticVariables::_iRewardsInLevel, 150) << "the jeep's points, once";
     EXPECT_TRUE(RunUntil([&] { return factory->AI_CharactersList.empty(); }, 1.6f));
+}
+
+TEST_F(TrainTest, AHelicopterFlownInBesideTheTrainHoversThereAsItRuns) {
+    // The layout's points ride on the train: the helicopter flies in from ahead of it.
+    GameObject& start = Make("Heli Start", &train->gameObject());
+    start.transform().setLocalPosition(Vec3(30.0f, 12.0f, 140.0f));
+    GameObject& hover = Make("Heli Hover", &train->gameObject());
+    hover.transform().setLocalPosition(Vec3(18.0f, 7.0f, 12.0f));
+    MakePlayer(Vec3(0.0f));
+    GameObject* made = factory->CreateAIHelicopter(engine::Templates::Get("AI_Helicopter"), &start, &hover, 0.5f, 1);
+    ASSERT_NE(made, nullptr);
+    auto* helicopter = made->GetComponent<ChopperScript>();
+    ASSERT_NE(helicopter, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return helicopter->MbReached; }, 30.0f)) << "arrives at its hover point";
+    EXPECT_TRUE(helicopter->ridesTrain);
+    EXPECT_EQ(made->transform().parent(), nullptr) << "the root of its own tree, for the rounds' sake";
+    const Vec3 from = train->transform().position();
+    float widest = 0.0f;
+    for (int i = 0; i < 500; ++i) {  // 10 s
+        Frames(1);
+        widest = std::max(widest, glm::distance(made->transform().position(), hover.transform().position()));
+    }
+    EXPECT_GT(glm::distance(train->transform().position(), from), 75.0f);
+    EXPECT_LT(widest, 1.5f) << "sways about its place beside the train, never left behind";
 }
 
 TEST_F(TrainTest, WithoutARunningTrainATrainJeepIsNotMade) {

@@ -39,13 +39,14 @@ def robot_gun(name, side, gun_no):
 
 
 def robot_leg(name, side):
-    leg = group(name, at=(side * 0.8, 0, 0))
-    leg.comp("BoxCollider", center=[0, 1.1, 0], size=[0.6, 2.2, 0.8])
-    leg.add(part("Thigh", "Box", (0, 1.6, 0), (0.55, 1.1, 0.7), GUNSHIP))
-    leg.add(part("Knee", "Sphere", (0, 1.05, 0.1), (0.6, 0.6, 0.6), GUNSHIP_DARK))
-    leg.add(part("Shin", "Box", (0, 0.55, 0.05), (0.5, 0.9, 0.6), GUNSHIP, rot=(6, 0, 0)))
-    leg.add(part("Foot", "Box", (0, 0.1, 0.2), (0.8, 0.2, 1.3), GUNSHIP_DARK))
-    leg.add(part("Stripe", "Box", (side * 0.29, 1.6, 0), (0.02, 0.8, 0.2), HAZARD))
+    """A leg hung from its hip joint (the object's origin), so the walk swings it from there."""
+    leg = group(name, at=(side * 0.8, 2.2, 0))
+    leg.comp("BoxCollider", center=[0, -1.1, 0], size=[0.6, 2.2, 0.8])
+    leg.add(part("Thigh", "Box", (0, -0.6, 0), (0.55, 1.1, 0.7), GUNSHIP))
+    leg.add(part("Knee", "Sphere", (0, -1.15, 0.1), (0.6, 0.6, 0.6), GUNSHIP_DARK))
+    leg.add(part("Shin", "Box", (0, -1.65, 0.05), (0.5, 0.9, 0.6), GUNSHIP, rot=(6, 0, 0)))
+    leg.add(part("Foot", "Box", (0, -2.1, 0.2), (0.8, 0.2, 1.3), GUNSHIP_DARK))
+    leg.add(part("Stripe", "Box", (side * 0.29, -0.6, 0), (0.02, 0.8, 0.2), HAZARD))
     return leg
 
 
@@ -89,9 +90,10 @@ def robot_boss():
     # Level x 10 from the factory; two bullets on every second tick while it stands, and a
     # force of 10 (about 80 m/s for the light enemy round).
     r.comp("AI_RobotScript", pmfBulletSpeed=10, miShootingFreaquency=2, obj_Bullet="@AI_Bullet",
-           obj_MuzzleFlash="@AI_MuzzleFlash", obj_Explosion="@AI_ExplosionHeavy",
+           obj_MuzzleFlash="@AI_MuzzleFlash", _bulletSpark="@AI_MuzzleFlash", obj_Explosion="@AI_ExplosionHeavy",
            GunPoint=["./Gun Left/Muzzle", "./Gun Right/Muzzle"], leftSideEffect="./Left Damage",
            RightSideEffect="./Right Damage", RobotParts=["./Hull", "./Head", "./Left Leg", "./Right Leg"],
+           LeftLeg="./Left Leg", RightLeg="./Right Leg",
            stepSound="./Steps", ImLifeBar="./LifeBar/Fill", LifeBar_Canvas="./LifeBar")
     return r
 
@@ -140,19 +142,28 @@ def human_boss():
     return b
 
 
+def head():
+    """The head's own collider, as a soldier's: what a rifle's scope is laid on. A round on it
+    counts only from a sniper's rifle, as on the body."""
+    h = Obj("Head", pos=(0, 1.64, 0), tag="HeadShot", layer=ENEMY_LAYER)
+    h.comp("SphereCollider", radius=0.15)
+    return h
+
+
 def escorted_target():
     t = Obj("AI_EscortedTarget", tag="Boss", layer=ENEMY_LAYER,
             comment="Escorted target (spawn type 9): an officer in a red beret who walks his route while four "
-                    "escorts take positions along it. Only a sniper's round kills him (his collider carries "
-                    "\"Boss\"); an escort's death sends him running for the route's end.")
+                    "escorts take positions along it. Only a sniper's round kills him (his body's collider carries "
+                    "\"Boss\", his head's \"HeadShot\"); an escort's death sends him running for the route's end.")
     t.comp("Rigidbody", isKinematic=True, useGravity=False)
-    t.comp("CapsuleCollider", center=[0, 0.88, 0], radius=0.3, height=1.76, direction=1)
+    t.comp("CapsuleCollider", center=[0, 0.76, 0], radius=0.3, height=1.52, direction=1)
     t.comp("NavMeshAgent", speed=1.2, acceleration=4.0, angularSpeed=240.0, stoppingDistance=0.2, radius=0.35,
            height=1.8)
     t.comp("Animator", controller="animators/escorted_target.json")
     t.comp("Figure", gun="None", headGear="Beret", vest=False, skinColor=list(SKIN), shirtColor=[0.62, 0.58, 0.44, 1],
            trousersColor=[0.3, 0.28, 0.22, 1], bootsColor=[0.1, 0.08, 0.07, 1], gearColor=list(BOSS_RED))
     t.comp("BossGuardScript", Myanimator=".", agent=".")
+    t.add(head())
     return t
 
 
@@ -162,7 +173,7 @@ def escort():
                     "alerted, it fires at the player. Its collider carries \"AI\": a sniper's round kills it, an "
                     "assault round only counts as a hit.")
     e.comp("Rigidbody", isKinematic=True, useGravity=False)
-    e.comp("CapsuleCollider", center=[0, 0.88, 0], radius=0.3, height=1.76, direction=1)
+    e.comp("CapsuleCollider", center=[0, 0.76, 0], radius=0.3, height=1.52, direction=1)
     e.comp("NavMeshAgent", speed=2.2, acceleration=8.0, angularSpeed=360.0, stoppingDistance=0.1, radius=0.35,
            height=1.8)
     e.comp("Animator", controller="animators/escort.json")
@@ -171,6 +182,7 @@ def escort():
            gearColor=list(GEAR))
     e.comp("AudioSource", clip="sounds/enemy_shot.ogg", volume=0.6, playOnAwake=False)
     e.add(Obj("Muzzle", pos=(0.16, 1.36, 0.8), layer=ENEMY_LAYER))
+    e.add(head())
     e.add(life_bar((0, 2.1, 0)))
     # Every third firing event, a spread of 0.3 m once alerted.
     e.comp("AI_BodyguardScript", miShootingFreaquency=3, mfGunAccuracy=0.3, obj_Bullet="@AI_Bullet",

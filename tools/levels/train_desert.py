@@ -6,7 +6,7 @@
 # The train starts at the origin heading +Z; every layout of this scene is carried by the train
 # from its first frame, so a layout's points are written in the train's own frame: the player
 # rides the open wagon at (0, 1.3, 8), facing +X, where the jeeps come up.
-from pieces import RUST, SAND, SANDBAG, TIN, WINDOW, box, cylinder, empty, r3, shade, shape
+from pieces import RUST, SANDBAG, TIN, WINDOW, box, cylinder, empty, r3, shade, shape
 from scenekit import Instance, Obj
 
 SCENE = "TrainDesert"
@@ -24,11 +24,17 @@ FLOOR_FROM, FLOOR_TO = -200.0, 2800.0
 TILE = 120.0
 TILES = 5
 
-LOCO_RED, LOCO_DARK = (0.56, 0.18, 0.14, 1.0), (0.18, 0.17, 0.17, 1.0)
-WAGON, WAGON_DARK = (0.42, 0.33, 0.24, 1.0), (0.30, 0.24, 0.18, 1.0)
-TANK = (0.62, 0.62, 0.58, 1.0)
-BALLAST, RAIL, SLEEPER = (0.55, 0.49, 0.42, 1.0), (0.36, 0.34, 0.33, 1.0), (0.33, 0.25, 0.18, 1.0)
-DUNE, ROCK, MESA = (0.86, 0.72, 0.50, 1.0), (0.58, 0.42, 0.32, 1.0), (0.74, 0.52, 0.38, 1.0)
+# The desert line's palette (content/README.md, "Art direction"): pale sand and rock, sun-bleached
+# wood, an army train in olive on steel rails, a pale blue sky that fades into the sand haze.
+SAND, ROCK = (0.86, 0.76, 0.58, 1.0), (0.62, 0.50, 0.38, 1.0)
+WAGON = (0.62, 0.52, 0.40, 1.0)
+WAGON_DARK = shade(WAGON, 0.7)
+LOCO, LOCO_DARK = (0.34, 0.38, 0.26, 1.0), (0.18, 0.18, 0.17, 1.0)
+TANK = shade((0.34, 0.38, 0.26, 1.0), 1.25)
+RAIL = (0.35, 0.34, 0.33, 1.0)
+BALLAST, SLEEPER = shade(ROCK, 0.9), shade(WAGON, 0.55)
+DUNE, MESA = shade(SAND, 1.04), shade(ROCK, 1.12)
+SKY_TOP, HAZE = [0.4, 0.6, 0.84, 1], [0.95, 0.86, 0.7, 1]
 
 
 class Rng:
@@ -64,13 +70,13 @@ def locomotive(z):
     car.comp("BoxCollider", center=[0, 2.3, 0], size=[3.0, 3.4, 14.0])
     bogies(car, 14.0)
     car.add(box("Frame", (0, 1.0, 0), (3.0, 0.3, 14.0), LOCO_DARK, False))
-    car.add(box("Hood", (0, 2.3, 1.5), (2.6, 2.4, 10.0), LOCO_RED, False))
-    car.add(box("Cab", (0, 2.7, -4.8), (3.0, 3.2, 3.4), LOCO_RED, False))
+    car.add(box("Hood", (0, 2.3, 1.5), (2.6, 2.4, 10.0), LOCO, False))
+    car.add(box("Cab", (0, 2.7, -4.8), (3.0, 3.2, 3.4), LOCO, False))
     car.add(box("Cab Roof", (0, 4.35, -4.8), (3.2, 0.12, 3.6), LOCO_DARK, False))
     for side in (-1, 1):
         car.add(box(f"Cab Window {side:+d}", (side * 1.51, 3.3, -4.8), (0.04, 0.9, 1.6), WINDOW, False))
         car.add(box(f"Stripe {side:+d}", (side * 1.31, 1.7, 1.5), (0.02, 0.18, 10.0), (0.9, 0.8, 0.3, 1), False))
-    car.add(box("Nose", (0, 1.9, 6.7), (2.4, 1.6, 0.6), shade(LOCO_RED, 0.9), False))
+    car.add(box("Nose", (0, 1.9, 6.7), (2.4, 1.6, 0.6), shade(LOCO, 0.9), False))
     car.add(box("Headlamp", (0, 2.9, 6.55), (0.4, 0.3, 0.1), (1.0, 0.93, 0.7, 1), False))
     car.add(cylinder("Stack", (0, 3.5, 3.5), 0.45, 0.7, LOCO_DARK, False))
     car.add(cylinder("Horn", (0.5, 4.41, -4.2), 0.16, 0.4, TIN, False))
@@ -215,11 +221,11 @@ def world(spots):
     camera = empty("Main Camera", (14, 3.2, -14), (6, -40, 0))
     camera.tag = "MainCamera"
     camera.comp("Camera", fieldOfView=55, farClipPlane=420)
-    sun = empty("Sun", (0, 40, 0), (38, -60, 0))
-    sun.comp("Light", type="Directional", color=[1, 0.9, 0.74, 1], intensity=1.15, shadows=True, shadowDistance=80)
+    sun = empty("Sun", (0, 40, 0), (50, -60, 0))
+    sun.comp("Light", type="Directional", color=[1, 0.92, 0.78, 1], intensity=1.05, shadows=True, shadowDistance=80)
     env = Obj("Environment")
-    env.comp("SceneEnvironment", ambientColor=[0.5, 0.45, 0.42, 1], fog=True, fogColor=[0.9, 0.78, 0.6, 1],
-             fogStartDistance=40, fogEndDistance=300, sky=True, skyTopColor=[0.4, 0.58, 0.78, 1],
-             skyHorizonColor=[0.93, 0.8, 0.62, 1])
+    # The sand haze: fog in the horizon's colour from 40 m, the far tiles and mesas melting into it.
+    env.comp("SceneEnvironment", ambientColor=[0.44, 0.43, 0.5, 1], fog=True, fogColor=HAZE,
+             fogStartDistance=40, fogEndDistance=280, sky=True, skyTopColor=SKY_TOP, skyHorizonColor=HAZE)
     t = train()
     return [camera, sun, env, floor(), desert(t), t]
