@@ -102,10 +102,9 @@ def house(rng, index, side, z0, width):
             wz = -width / 2 + 1.6 + w * 3.2
             if abs(wz) > width / 2 - 0.9:
                 continue
-            add_all(h, arch(f"Window {f} {w}", (face + out, y - 0.7, wz), 0.8, 1.5, 0.05, WINDOW, across=True))
-            for s in (-1, 1):
-                h.add(box(f"Shutter {f} {w} {s}", (face + out * 1.5, y + 0.05, wz + s * 0.62), (0.05, 1.3, 0.42),
-                          BLUE, False))
+            # The open shutters: one blue board behind the opening, showing either side of it.
+            h.add(box(f"Shutters {f} {w}", (face + out, y + 0.05, wz), (0.05, 1.3, 1.66), BLUE, False))
+            add_all(h, arch(f"Window {f} {w}", (face + out * 1.6, y - 0.7, wz), 0.8, 1.5, 0.05, WINDOW, across=True))
     if floors > 1 and rng.next() < 0.45:
         # A wooden oriel (a latticed bay) over the street on the first floor.
         oz = rng.range(-width / 2 + 1.5, width / 2 - 1.5)
@@ -393,9 +392,9 @@ def street(rng, keep):
     z, i = 0.0, 0
     while z < STREET_END - 2:
         x = (1 if i % 2 else -1) * (STREET_HALF - 0.1)
-        lamp = out.add(empty(f"Lantern {i}", (x, 3.6, z)))
-        lamp.add(box("Bracket", (-math.copysign(0.3, x), 0.3, 0), (0.6, 0.06, 0.06), shade(DARK_WOOD, 0.8), False))
-        lamp.add(box("Lamp", (-math.copysign(0.6, x), 0, 0), (0.3, 0.45, 0.3), BRASS, False))
+        out.add(box(f"Lantern Bracket {i}", (x - math.copysign(0.3, x), 3.9, z), (0.6, 0.06, 0.06),
+                    shade(DARK_WOOD, 0.8), False))
+        out.add(box(f"Lantern {i}", (x - math.copysign(0.6, x), 3.6, z), (0.3, 0.45, 0.3), BRASS, False))
         z += 11
         i += 1
     k = 0
