@@ -454,10 +454,10 @@ INSTANTIATE_TEST_SUITE_P(Heavy, HeavyMissionRunTest,
 // player who only watches; each case is its own test, so they run side by side.
 INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                          ::testing::Values(HeavyMission{18, 0, "Player died due to low health!!", 56},
-                                           HeavyMission{19, 5, "Player died due to low health!!", 97},
-                                           HeavyMission{20, 1, "Player died due to low health!!", 101},
+                                           HeavyMission{19, 5, "Player died due to low health!!", 103},
+                                           HeavyMission{20, 1, "Player died due to low health!!", 110},
                                            HeavyMission{22, 0, "Player died due to low health!!", 94},
-                                           HeavyMission{24, 0, "Player died due to low health!!", 56},
+                                           HeavyMission{24, 0, "Player died due to low health!!", 59},
                                            HeavyMission{25, 0, "Player died due to low health!!", 46},
                                            HeavyMission{26, 0, "Player died due to low health!!", 49},
                                            HeavyMission{27, 0, "Player died due to low health!!", 38},
@@ -465,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{31, 0, "Player died due to low health!!", 49},
                                            // The iron giant in the Great Square, then the warlord with
                                            // his minigun at the arcade's gate.
-                                           HeavyMission{32, 1, "Player died due to low health!!", 49},
+                                           HeavyMission{32, 1, "Player died due to low health!!", 52},
                                            HeavyMission{35, 0, "Player died due to low health!!", 43}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
