@@ -216,8 +216,7 @@ def stall(rng, name, at, yaw):
 def mosque():
     """The mosque closing the square to the north: a prayer hall with its great dome, a row of
     arches along its front, and the minaret at its west corner."""
-    x0, x1, z0, z1 = SQUARE
-    m = Obj("Mosque", pos=(0, 0, r3(z1 + 9)))
+    m = Obj("Mosque", pos=(0, 0, r3(SQUARE[3] + 9)))
     m.add(box("Hall", (0, 5.0, 0), (30.0, 10.0, 18.0), WHITEWASH, True))
     m.add(box("Hall Parapet", (0, 10.3, 0), (30.4, 0.6, 18.4), shade(WHITEWASH, 0.95), False))
     m.add(dome("Great Dome", (0, 10.6, 0), 13.0, shade(WHITEWASH, 1.03), drum=1.6))
@@ -238,7 +237,7 @@ def mosque():
 def arcade():
     """The arcade along the square's south side, either side of the street's opening: piers and
     round arches under a flat roof, with a shop behind each bay."""
-    x0, x1, z0, _ = SQUARE
+    _, x1, z0, _ = SQUARE
     a = Obj("Arcade")
     for side in (-1, 1):
         inner, outer = side * STREET_HALF, side * x1
