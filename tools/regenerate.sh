@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Regenerates every generated file under content/ from its generator: the screen pictures, the
 # menu scene and its templates, the mission screens, the star records, the mission scenes with
-# their layouts and the sounds. Every generator is deterministic, so on an unchanged tree this leaves
-# `git diff -- content/` empty; tools/test.sh checks exactly that.
+# their layouts, their navigation caches and the sounds. Every generator is deterministic, so
+# on an unchanged tree this leaves `git diff -- content/` empty; tools/test.sh checks exactly that.
 #
 #   bash tools/regenerate.sh          everything (the sounds take about two minutes)
 #   bash tools/regenerate.sh --fast   everything but the sounds
 #
 # Needs only what tools/install-deps.sh installs (a C++20 compiler, libstb, python3, sox) and
-# no network.
+# no network; the navigation caches are written by the game, built first when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,9 @@ step "mission screens" python3 tools/content/make_mission_screens.py
 step "star records" python3 tools/content/make_star_records.py
 # The mission scenes place the templates written above, so they come after them.
 step "mission scenes, their layouts, pieces and managers" python3 tools/levels/make_levels.py
+# The navigation caches are built from the scenes and layouts just written, by the game itself
+# (the release build's, built first when missing).
+step "navigation caches beside the scenes" bash tools/levels/bake_navmeshes.sh
 if [ "$fast" -eq 0 ]; then
   step "sounds (content/sounds/, about two minutes)" python3 tools/sounds/make_sounds.py
 else

@@ -78,6 +78,11 @@ public:
                 ui->CollectWorldCanvases(frame);
             });
         }
+        if (mission <= 0) {
+            // From the start-up scene, as the game starts.
+            loaded_ = engine::SceneManager::LoadScene(0).ok();
+            return;
+        }
         StaticVariables::iSelectedLevel(mission);
         StaticVariables::mGunSelectedState =
             StaticVariables::GetLevelGunState(mission, StaticVariables::mGunSelectedState);
@@ -97,6 +102,7 @@ public:
     }
     bool loaded() const { return loaded_; }
     autoplay::Autoplay* bot() { return bot_.get(); }
+    const engine::view::ViewStats* viewStats() const { return view_ ? &view_->Stats() : nullptr; }
 
 private:
     std::unique_ptr<autoplay::Autoplay> bot_;
@@ -141,22 +147,14 @@ void BM_AutoplayMissionOne(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayMissionOne)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kSecond);
 
-// One frame of a mission once the player is ready at the first point and the soldiers of every
-// wave of every point are alive and at their covers, firing at him. The player is kept alive and
-// does not shoot, so the frame stays the same for as long as it is measured. Counters: median and
-// 90th-percentile frame time in milliseconds.
-void FrameAllWaves(benchmark::State& state, int mission, double toCovers) {
-    const bool draw = state.range(0) != 0;
-    MissionHost host(draw, /*withBot=*/false, mission);
-    if (!host.loaded()) {
-        state.SkipWithError("the mission's scene did not load");
-        return;
-    }
+// A mission brought to the moment the player is ready at the first point and the soldiers of
+// every wave of every point (`allWaves`; otherwise only those already out) are alive and at their
+// covers, firing at him. The player is kept alive and does not shoot, so the frame stays the same
+// for as long as it is measured. False, with the reason, when the mission cannot be set up.
+bool PrepareAllWaves(int mission, double toCovers, bool allWaves, engine::GameObject** player,
+                     std::string* why) {
     // The mission's instructions were read on an earlier play.
     engine::Prefs::SetInt(StaticVariables::MakeKey("Ins_", mission), 1);
-    auto run = [](double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) engine::World::Get().RunFrame(kDt);
-    };
     for (int i = 0; i < 60 * 20 && !(StaticVariables::mPopUpState == ePOPUP_STATE::InGame &&
                                      StaticVariables::enum_playerState == ePLAYER_STATE::Input_Ready);
          ++i)
@@ -166,37 +164,72 @@ void FrameAllWaves(benchmark::State& state, int mission, double toCovers) {
     const engine::GameObject* soldier = engine::Templates::Get("AI_Soldier");
     LevelData* data = layout ? layout->GetComponent<LevelData>() : nullptr;
     if (!factory || !data || !soldier) {
-        state.SkipWithError("the mission has no factory, layout or soldier template");
-        return;
+        *why = "the mission has no factory, layout or soldier template";
+        return false;
     }
     // The first wave of the first point is already out; every other entry of every point is
     // created now, as its wave would create it.
     size_t alreadyOut = engine::GameObject::FindGameObjectsWithTag("AI").size();
-    for (size_t p = 0; p < data->levelPtData.size(); ++p)
-        for (const AICreatePoints& entry : data->levelPtData[p].obj_enemyPoints) {
-            if (p == 0 && entry.i_CreateOrder == 1 && alreadyOut > 0) {
-                --alreadyOut;
-                continue;
+    if (allWaves)
+        for (size_t p = 0; p < data->levelPtData.size(); ++p)
+            for (const AICreatePoints& entry : data->levelPtData[p].obj_enemyPoints) {
+                if (p == 0 && entry.i_CreateOrder == 1 && alreadyOut > 0) {
+                    --alreadyOut;
+                    continue;
+                }
+                factory->CreateAIFunction(soldier, entry.obj_AiCreatePoint.Get(),
+                                          entry.obj_AiMoveToPoint.Get(), entry.i_AILevel,
+                                          entry.eCoverState);
             }
-            factory->CreateAIFunction(soldier, entry.obj_AiCreatePoint.Get(), entry.obj_AiMoveToPoint.Get(),
-                                      entry.i_AILevel, entry.eCoverState);
-        }
-    engine::GameObject* player = engine::GameObject::FindWithTag("Player");
-    if (PlayerBehaviour* pb = player ? player->GetComponent<PlayerBehaviour>() : nullptr) pb->life = 1e9f;
-    run(toCovers);  // everyone at their covers
+    *player = engine::GameObject::FindWithTag("Player");
+    if (PlayerBehaviour* pb = *player ? (*player)->GetComponent<PlayerBehaviour>() : nullptr)
+        pb->life = 1e9f;
+    for (int i = 0; i < static_cast<int>(toCovers / kDt); ++i) engine::World::Get().RunFrame(kDt);
+    return true;
+}
+
+// One frame, timed, with the player kept alive.
+double TimedFrame(engine::GameObject* player) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine::World::Get().RunFrame(kDt);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (player) {
+        if (PlayerBehaviour* pb = player->GetComponent<PlayerBehaviour>()) pb->life = 1e9f;
+    }
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Counters: median and 90th-percentile frame time in milliseconds.
+void FrameAllWaves(benchmark::State& state, int mission, double toCovers) {
+    const bool draw = state.range(0) != 0;
+    MissionHost host(draw, /*withBot=*/false, mission);
+    if (!host.loaded()) {
+        state.SkipWithError("the mission's scene did not load");
+        return;
+    }
+    engine::GameObject* player = nullptr;
+    std::string why;
+    if (!PrepareAllWaves(mission, toCovers, /*allWaves=*/true, &player, &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
     state.counters["soldiers"] = static_cast<double>(engine::GameObject::FindGameObjectsWithTag("AI").size());
+    if (const engine::view::ViewStats* v = host.viewStats()) {
+        state.counters["meshes"] = v->meshes;
+        state.counters["figures"] = v->figures;
+    }
 
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        engine::World::Get().RunFrame(kDt);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
+        const double s = TimedFrame(player);
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
-        if (player) {
-            if (PlayerBehaviour* pb = player->GetComponent<PlayerBehaviour>()) pb->life = 1e9f;
-        }
     }
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
@@ -204,6 +237,96 @@ void FrameAllWaves(benchmark::State& state, int mission, double toCovers) {
         state.counters["p90_ms"] = ms[ms.size() * 9 / 10];
     }
 }
+
+// What one live soldier adds to mission 1's frame: the frame with only the first wave out and
+// with every wave out, each the median of 1,200 frames, the difference over the soldiers between.
+// Counters: both medians (ms), both soldier counts and us_per_soldier.
+void BM_MissionOneCostPerSoldier(benchmark::State& state) {
+    const bool draw = state.range(0) != 0;
+    double median[2] = {0, 0};
+    size_t soldiers[2] = {0, 0};
+    for (auto _ : state) {
+        for (int all = 0; all < 2; ++all) {
+            MissionHost host(draw, /*withBot=*/false, 1);
+            engine::GameObject* player = nullptr;
+            std::string why;
+            if (!host.loaded() || !PrepareAllWaves(1, 8.0, all != 0, &player, &why)) {
+                state.SkipWithError(why.empty() ? "mission 1's scene did not load" : why.c_str());
+                return;
+            }
+            soldiers[all] = engine::GameObject::FindGameObjectsWithTag("AI").size();
+            std::vector<double> ms;
+            for (int i = 0; i < 1200; ++i) ms.push_back(TimedFrame(player) * 1000.0);
+            median[all] = Median(std::move(ms));
+        }
+        state.SetIterationTime(median[1] / 1000.0);
+    }
+    state.counters["first_wave_ms"] = median[0];
+    state.counters["all_waves_ms"] = median[1];
+    state.counters["soldiers_first"] = static_cast<double>(soldiers[0]);
+    state.counters["soldiers_all"] = static_cast<double>(soldiers[1]);
+    if (soldiers[1] > soldiers[0])
+        state.counters["us_per_soldier"] =
+            (median[1] - median[0]) * 1000.0 / static_cast<double>(soldiers[1] - soldiers[0]);
+}
+BENCHMARK(BM_MissionOneCostPerSoldier)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The way from the start-up scene to the main menu, as the game starts headless (the view
+// gathering every frame for the null renderer): every frame timed until the menu has run for a
+// second. Counters: the longest frame (ms), the frame the menu went live on and the median.
+void BM_StartupToMenu(benchmark::State& state) {
+    double longest = 0.0, median = 0.0, menuFrame = -1.0;
+    for (auto _ : state) {
+        MissionHost host(/*draw=*/true, /*withBot=*/false, /*mission=*/0);
+        // The headless game's background loads: a slice of objects per frame, files waited for.
+        engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});
+        if (!host.loaded()) {
+            state.SkipWithError("the start-up scene did not load");
+            return;
+        }
+        std::vector<double> ms;
+        int live = -1;
+        for (int frame = 0; frame < 60 * 5 && (live < 0 || frame < live + 60); ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
+            engine::World::Get().RunFrame(kDt);
+            const auto t1 = std::chrono::steady_clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            if (live < 0 && engine::SceneManager::GetActiveScene().name() == "MenuScene") live = frame;
+        }
+        if (live < 0) {
+            state.SkipWithError("the menu never went live");
+            return;
+        }
+        longest = *std::max_element(ms.begin(), ms.end());
+        median = Median(ms);
+        menuFrame = live;
+        state.SetIterationTime(longest / 1000.0);
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["median_frame_ms"] = median;
+    state.counters["menu_live_frame"] = menuFrame;
+}
+BENCHMARK(BM_StartupToMenu)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A mission's scene loaded as the mission selection loads it (its navigation mesh read from the
+// cache shipped beside the scene). Counter: load_ms.
+void BM_MissionSceneLoad(benchmark::State& state) {
+    const int mission = static_cast<int>(state.range(0));
+    double ms = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        MissionHost host(/*draw=*/false, /*withBot=*/false, mission);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!host.loaded()) {
+            state.SkipWithError("the mission's scene did not load");
+            return;
+        }
+        ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["load_ms"] = ms;
+}
+BENCHMARK(BM_MissionSceneLoad)->ArgName("mission")->Arg(1)->Arg(2)->Arg(7)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Mission 1: the player in cover at the first point, the 16 soldiers of every wave at theirs.
 void BM_MissionOneFrameAllWaves(benchmark::State& state) {

@@ -36,7 +36,9 @@ engine::Routine XMLMenu::HandOver() {
     LoadNextScene();
 }
 
-void XMLMenu::LoadNextScene() { engine::SceneManager::LoadScene(kNextScene); }
+// In the background, as the menu is loaded on the way back from a mission: the start-up page
+// stays up while the menu is built a slice per frame, so no frame stalls on the whole scene.
+void XMLMenu::LoadNextScene() { (void)engine::SceneManager::LoadSceneAsync(kNextScene); }
 
 std::string XMLMenu::CatalogueAddress() const {
     std::string reason;

@@ -21,6 +21,7 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
+#include "state/GraphicsSettings.h"
 #include "state/MissionTable.h"
 #include "state/StaticVariables.h"
 #include "engine/platform/Platform.h"
@@ -70,6 +71,7 @@ int RunFrames(const Options& o, Frontend& frontend) {
     const bool fixed = o.headless || o.dt.has_value() || !o.screenshot.empty();
     const double fixedDt = o.dt.value_or(1.0 / 60.0);
     auto last = std::chrono::steady_clock::now();
+    auto deadline = last;  // when the next frame may start under the frame cap
     for (int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (engine::Application::IsQuitRequested()) break;
@@ -84,7 +86,21 @@ int RunFrames(const Options& o, Frontend& frontend) {
         const bool ending = engine::Application::IsQuitRequested() || (o.quitAfterOutcome && OutcomeShown());
         if (!frontend.FinishFrame(frame, ending)) break;
         if (ending) break;
-        if (!fixed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Scripted runs go as fast as they can. Play waits out the frame cap; uncapped, it
+        // still leaves the processor a moment unless the display paces it.
+        if (!fixed && !o.frames) {
+            const int cap = GraphicsSettings::frameCap();
+            if (cap > 0) {
+                const auto now = std::chrono::steady_clock::now();
+                deadline += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(1.0 / cap));
+                // Far behind (a stall): start counting again from now rather than rushing.
+                if (deadline < now - std::chrono::milliseconds(100)) deadline = now;
+                std::this_thread::sleep_until(deadline);
+            } else if (!GraphicsSettings::vsync()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
     }
     return frontend.exitCode();
 }
@@ -149,6 +165,8 @@ int Run(const Options& o) {
     }
     if (o.prefsCommand) return engine::RunPrefsCommand(o.prefsArgs, *store, std::cout, std::cerr);
     engine::Prefs::Install(std::move(store));
+    if (!o.quality.empty())
+        if (const auto q = GraphicsSettings::Parse(o.quality)) GraphicsSettings::SetQuality(*q);
 
     engine::EventLog::SetDeterministic(o.deterministic);
     if (!o.eventsFile.empty() && !engine::EventLog::Open(o.eventsFile, engine::PrefStoreFiles(storePath), &error)) {
@@ -219,6 +237,7 @@ int Run(const Options& o) {
 
     ScheduledPresses presses(o.presses);
     int code = first.ok() ? RunFrames(o, *frontend) : 1;
+    frontend->PrintFrameStats(std::cout);
     // The bot's verdict, when it reached one: it finished, or the run ended on a result page.
     if (bot && code == 0) {
         if (bot->finished())

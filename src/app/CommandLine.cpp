@@ -132,6 +132,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "Leave the wall-time fields (load_ms) out of the event log, so two runs with the same "
                  "seed write the same bytes");
 
+    cli.add_option("--quality", o.quality,
+                   "Graphics preset, stored as the settings page stores it: low (no shadows, the world "
+                   "at half size, few particles), medium or high")
+        ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
+    std::string frameStats;
+    CLI::Option* frameStatsOption = cli.add_option(
+        "--frame-stats", frameStats, "At the end, print the median frame time and rate of the last N frames");
+
     CLI::App* prefs = cli.add_subcommand("prefs", "Read or change the stored progress: list, get KEY, set KEY VALUE, delete KEY");
     prefs->allow_extras();
     prefs->prefix_command();
@@ -168,6 +176,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (seedOption->count() > 0 &&
         !(o.seed = WholeNumber<uint64_t>(seed, 0, std::numeric_limits<uint64_t>::max())))
         return refuse("--seed", "a whole number from 0 to 18446744073709551615", seed);
+    if (frameStatsOption->count() > 0 &&
+        !(o.frameStats = WholeNumber<int64_t>(frameStats, 1, 1000000)))
+        return refuse("--frame-stats", "a whole number of frames from 1 to 1000000", frameStats);
     if (clockSpeedOption->count() > 0 && !(o.clockSpeed = FiniteNumber(clockSpeed, 0.0, kMaxClockSpeed)))
         return refuse("--clock-speed", "a number from 0 to 10000000", clockSpeed);
     if (o.headless && !o.screenshot.empty()) {

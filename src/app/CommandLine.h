@@ -51,6 +51,11 @@ struct Options {
     // `--deterministic`: the event log leaves out its wall-time fields, so two runs with the
     // same seed (and --clock, if the run reads dates) write byte-identical event files.
     bool deterministic = false;
+    // `--quality low|medium|high`: the graphics preset, stored as the settings page stores it.
+    std::string quality;
+    // `--frame-stats N`: at the end, the median frame time and rate of the last N frames (the
+    // window benchmark reads it).
+    std::optional<int64_t> frameStats;
 
     // `hardcover check`: the content check (see ContentCheck.h); plays nothing.
     bool checkCommand = false;

@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <iostream>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/SdlInput.h"
@@ -18,6 +21,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/view/ViewSystem.h"
 #include "menu/EscapeKey.h"
+#include "state/GraphicsSettings.h"
 #include "state/StaticVariables.h"
 #ifdef HC_HAVE_IMGUI
 #include "engine/view/DevOverlay.h"
@@ -62,6 +66,22 @@ void ToDrawablePixels(SDL_Event& e, glm::ivec2 window, glm::ivec2 drawable) {
     }
 }
 
+// The presets of the settings page: what each lets a frame cost.
+engine::render::RenderQuality QualityOf(eGRAPHICS_QUALITY q) {
+    switch (q) {
+        case eGRAPHICS_QUALITY::Low:
+            return {.shadowMapSize = 0, .renderScale = 0.5f, .particleBudget = 150};
+        case eGRAPHICS_QUALITY::Medium:
+            return {.shadowMapSize = 1024, .renderScale = 0.75f, .particleBudget = 400};
+        case eGRAPHICS_QUALITY::High:
+            break;
+    }
+    return {.shadowMapSize = 2048, .renderScale = 1.0f, .particleBudget = 0};
+}
+
+// The first frames in a window are skipped (the first scene builds), then this many are judged.
+constexpr int64_t kFirstJudgedFrame = 30;
+
 bool HaveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
@@ -79,6 +99,21 @@ struct Frontend::Impl {
     std::unique_ptr<engine::view::DevOverlay> overlay;
 #endif
     std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point frameStart = lastFrame;
+    std::uint32_t appliedSettings = 0;  // GraphicsSettings::version() last applied
+    // A window whose player never chose a preset: the first frames' times, for AutoDetect.
+    bool judging = false;
+    std::vector<double> judged;
+    std::deque<double> recent;  // --frame-stats: the last frames' intervals [Units: s]
+
+    void ApplySettings() {
+        if (appliedSettings == GraphicsSettings::version()) return;
+        appliedSettings = GraphicsSettings::version();
+        renderer->SetQuality(QualityOf(GraphicsSettings::quality()));
+        // Scripted runs go as fast as they can; play follows the settings.
+        if (window && options.screenshot.empty() && !options.frames)
+            window->SetVsync(GraphicsSettings::vsync());
+    }
 };
 
 Frontend::Frontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -149,6 +184,9 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
         }
 #endif
     }
+    // A player's first run in a window picks its preset from how its first seconds go; scripted
+    // runs (benchmarks, screenshots) draw as they were told.
+    impl->judging = !o.headless && o.screenshot.empty() && !o.frames && !GraphicsSettings::qualityChosen();
     if (o.headless) {
         // Nothing shows a headless picture, so the screen layer lays itself out for touches at
         // the size a window would have, whether or not a frame is gathered.
@@ -182,6 +220,8 @@ std::unique_ptr<Frontend> Frontend::Create(const Options& o, std::string* error)
 }
 
 bool Frontend::PumpEvents() {
+    impl_->frameStart = std::chrono::steady_clock::now();
+    impl_->ApplySettings();
     if (!impl_->window) return true;
     const glm::ivec2 size = impl_->window->DrawableSize();
     SDL_Event e;
@@ -214,8 +254,12 @@ bool Frontend::FinishFrame(int64_t frame, bool ending) {
         impl_->overlay->RecordFrameTime(static_cast<float>(
             std::chrono::duration<double, std::milli>(now - impl_->lastFrame).count()));
 #endif
-    impl_->lastFrame = now;
     const Options& o = impl_->options;
+    if (o.frameStats) {
+        impl_->recent.push_back(std::chrono::duration<double>(now - impl_->lastFrame).count());
+        if (static_cast<int64_t>(impl_->recent.size()) > *o.frameStats) impl_->recent.pop_front();
+    }
+    impl_->lastFrame = now;
     const bool last = ending || !o.frames || frame + 1 >= *o.frames;
     if (!o.screenshot.empty() && last) {
         const engine::render::RenderStatus s = impl_->renderer->Screenshot(o.screenshot);
@@ -231,7 +275,36 @@ bool Frontend::FinishFrame(int64_t frame, bool ending) {
         return false;
     }
     impl_->renderer->Present();
+    if (impl_->judging && frame >= kFirstJudgedFrame) {
+        // The frame's own work and its wait for the display, not the frame cap's pause.
+        impl_->judged.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - impl_->frameStart).count());
+        if (impl_->judged.size() >= GraphicsSettings::kFramesToJudge) {
+            GraphicsSettings::AutoDetect(impl_->judged);
+            impl_->judging = false;
+        }
+    }
     return true;
+}
+
+void Frontend::PrintFrameStats(std::ostream& out) const {
+    if (!impl_->options.frameStats || impl_->recent.empty()) return;
+    std::vector<double> ms;
+    for (double s : impl_->recent) ms.push_back(s * 1000.0);
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    double sum = 0.0;
+    for (double m : ms) sum += m;
+    // The mean as well: a driver that queues frames and draws them in bursts shows a small
+    // median but a large mean.
+    const double mean = sum / static_cast<double>(ms.size());
+    const double p90 = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+    out << "hardcover: frame stats over the last " << ms.size() << " frames: median " << median
+        << " ms (" << (median > 0.0 ? 1000.0 / median : 0.0) << " fps), mean " << mean << " ms ("
+        << (mean > 0.0 ? 1000.0 / mean : 0.0) << " fps), 90th percentile " << p90
+        << " ms, quality " << GraphicsSettings::Name(GraphicsSettings::quality()) << " (last frame: "
+        << impl_->renderer->Stats().meshesDrawn << " meshes, " << impl_->renderer->Stats().figuresDrawn
+        << " figures, " << impl_->renderer->Stats().drawCalls << " draw calls)\n";
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     // outcome was shown); a requested screenshot is then taken of this frame.
     bool FinishFrame(int64_t frame, bool ending = false);
     int exitCode() const { return exitCode_; }
+    // --frame-stats: the median frame time of the last frames, one line.
+    void PrintFrameStats(std::ostream& out) const;
 
 private:
     struct Impl;

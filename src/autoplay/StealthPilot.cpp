@@ -116,8 +116,8 @@ GuardAt Foresee(const GuardForecast& g, float pause, float t) {
 
 }  // namespace
 
-bool RunIsUnseen(Vec3 from, Vec3 to, float runSpeed, float setOff, const std::vector<GuardForecast>& guards,
-                 const SneakMargins& m) {
+bool RunIsUnseen(Vec3 from, Vec3 to, float runSpeed, float setOff,
+                 const std::vector<GuardForecast>& guards, const SneakMargins& m) {
     const float length = glm::length(Flat(to - from));
     const float runTime = runSpeed > 0.0f ? length / runSpeed : 0.0f;
     const float end = setOff + runTime + m.after;
@@ -129,7 +129,9 @@ bool RunIsUnseen(Vec3 from, Vec3 to, float runSpeed, float setOff, const std::ve
                 const float run = std::min(length, (t - setOff) * runSpeed);
                 const Vec3 me = from + along * run;
                 const GuardAt at = Foresee(g, pause, t);
-                if (at.allRound && glm::length(Flat(me - at.position)) <= g.coneRange + m.range + m.body) return false;
+                if (at.allRound &&
+                    glm::length(Flat(me - at.position)) <= g.coneRange + m.range + m.body)
+                    return false;
                 for (int h = 0; h < at.count; ++h) {
                     // The runner is a body, not a point: the wedge is grown by its width all
                     // round by moving its apex back, so one who brushes past the guard counts.
@@ -192,10 +194,12 @@ void StealthPilot::Step(Fingers& fingers, const std::function<void(nlohmann::jso
     fingers.LiftTap();
     GameObject* playerObject = GameObject::FindWithTag("Player");
     const auto* player = playerObject ? playerObject->GetComponent<PlayerBehaviour>() : nullptr;
-    const auto* mover = playerObject ? playerObject->GetComponent<StealthNavmeshController>() : nullptr;
-    const StealthAnimationHandler* body = mover ? mover->mscript_stealthAnimationHandler.Get() : nullptr;
-    if (StaticVariables::mPopUpState != ePOPUP_STATE::InGame || !player || player->dead || !mover || !body ||
-        mover->_lastPoint) {
+    const auto* mover =
+        playerObject ? playerObject->GetComponent<StealthNavmeshController>() : nullptr;
+    const StealthAnimationHandler* body =
+        mover ? mover->mscript_stealthAnimationHandler.Get() : nullptr;
+    if (StaticVariables::mPopUpState != ePOPUP_STATE::InGame || !player || player->dead || !mover ||
+        !body || mover->_lastPoint) {
         fingers.LiftAll();
         return;
     }
@@ -204,11 +208,13 @@ void StealthPilot::Step(Fingers& fingers, const std::function<void(nlohmann::jso
         // One line a second for whoever watches a run with --log-level debug.
         nextTrace_ = now + 1.0;
         const Vec3 at = playerObject->transform().position();
-        engine::Log::Write(engine::LogLevel::Debug,
-                           fmt::format("autoplay: stealth at ({:.1f}, {:.1f}), {}, {}, sat at {}, tapped {}", at.x, at.z,
-                                       StaticVariables::enum_playerState == ePLAYER_STATE::Input_Stop ? "running"
-                                                                                                     : "ready",
-                                       body->IsCrouched() ? "crouched" : "standing", reached_, tapped_));
+        engine::Log::Write(
+            engine::LogLevel::Debug,
+            fmt::format("autoplay: stealth at ({:.1f}, {:.1f}), {}, {}, sat at {}, tapped {}", at.x,
+                        at.z,
+                        StaticVariables::enum_playerState == ePLAYER_STATE::Input_Stop ? "running"
+                                                                                       : "ready",
+                        body->IsCrouched() ? "crouched" : "standing", reached_, tapped_));
     }
     if (StaticVariables::enum_playerState == ePLAYER_STATE::Input_Stop) {
         fingers.LiftAll();
@@ -244,42 +250,68 @@ void StealthPilot::Step(Fingers& fingers, const std::function<void(nlohmann::jso
         const int n = std::atoi(name.c_str() + std::char_traits<char>::length(kMarkerPrefix));
         if (n > reached_) picks.push_back({m, n});
     }
-    std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.number > b.number; });
+    std::sort(picks.begin(), picks.end(),
+              [](const Pick& a, const Pick& b) { return a.number > b.number; });
     if (picks.empty()) return;
 
     const std::vector<GuardForecast> guards = ReadGuards();
     const Vec3 here = Flat(playerObject->transform().position());
     const engine::NavMeshAgent* agent = mover->agent.Get();
     const float runSpeed = agent ? agent->speed : 4.0f;
-    const Pick* chosen = nullptr;
-    for (const Pick& p : picks) {
-        if (RunIsUnseen(here, Flat(p.marker->transform().position()), runSpeed, kSetOff, guards)) {
-            chosen = &p;
-            break;
-        }
-    }
-    if (waitingSince_ < 0.0) waitingSince_ = now;
-    // Face the chosen marker, or while every run is watched, the one wanted most.
-    GameObject* face = chosen ? chosen->marker : picks.front().marker;
-    const Vec3 aimPoint = face->transform().position() + Vec3(0.0f, kTapHeight, 0.0f);
     engine::Camera* cam = engine::Camera::main();
     const auto* camera = player->cameraBehaviour.Get();
     const auto* controller = player->controller.Get();
     const GameObject* yawPivot = player->camPivot.empty() ? nullptr : player->camPivot[0].Get();
     const auto* area = playerObject->GetComponentInChildren<TouchAreaHandler>();
     if (!cam || !camera || !controller || !yawPivot || !area) return;
-    const Vec3 screen = cam->WorldToScreenPoint(aimPoint);
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
-    const bool onScreen = screen.z > 0.0f && screen.x > 0.2f * w && screen.x < 0.8f * w && screen.y > 0.15f * h &&
-                          screen.y < 0.85f * h;
-    if (!onScreen) {
+    const auto onScreen = [&](const GameObject& marker) {
+        const Vec3 screen =
+            cam->WorldToScreenPoint(marker.transform().position() + Vec3(0.0f, kTapHeight, 0.0f));
+        return screen.z > 0.0f && screen.x > 0.2f * w && screen.x < 0.8f * w &&
+               screen.y > 0.15f * h && screen.y < 0.85f * h;
+    };
+    // Where on a marker a tap reaches it: its middle, or another part a crate leaves in sight.
+    const auto tapPoint = [&](GameObject& marker) -> std::optional<engine::Vec2> {
+        for (const Vec3 part :
+             {Vec3(0.0f, kTapHeight, 0.0f), Vec3(0.0f, 1.25f, 0.0f), Vec3(0.0f, 0.2f, 0.0f),
+              Vec3(0.6f, 0.5f, 0.0f), Vec3(-0.6f, 0.5f, 0.0f), Vec3(0.0f, 0.5f, -0.6f)}) {
+            const Vec3 p = cam->WorldToScreenPoint(marker.transform().position() + part);
+            if (p.z <= 0.0f) continue;
+            if (StealthNavmeshController::MarkerUnder(engine::Vec2(p.x, p.y)) == &marker)
+                return engine::Vec2(p.x, p.y);
+        }
+        return std::nullopt;
+    };
+    // The furthest marker whose run no cone reaches; one on screen but hidden behind goods from
+    // where he crouches cannot be tapped, so the next such marker is taken instead.
+    const Pick* chosen = nullptr;
+    std::optional<engine::Vec2> pixel;
+    for (const Pick& p : picks) {
+        if (!RunIsUnseen(here, Flat(p.marker->transform().position()), runSpeed, kSetOff, guards))
+            continue;
+        if (onScreen(*p.marker)) {
+            pixel = tapPoint(*p.marker);
+            if (!pixel) continue;
+        }
+        chosen = &p;
+        break;
+    }
+    if (waitingSince_ < 0.0) waitingSince_ = now;
+    // Face the chosen marker, or while every run is watched, the one wanted most.
+    GameObject* face = chosen ? chosen->marker : picks.front().marker;
+    const Vec3 aimPoint = face->transform().position() + Vec3(0.0f, kTapHeight, 0.0f);
+    if (!onScreen(*face)) {
         const Vec3 camPos = cam->gameObject().transform().position();
-        const AimError error = ErrorBetween(cam->gameObject().transform().forward(), aimPoint - camPos);
-        const float actualYaw = engine::math::WrapAngle180(yawPivot->transform().localEulerAngles().y);
+        const AimError error =
+            ErrorBetween(cam->gameObject().transform().forward(), aimPoint - camPos);
+        const float actualYaw =
+            engine::math::WrapAngle180(yawPivot->transform().localEulerAngles().y);
         const float yawTurn = engine::math::WrapAngle180(actualYaw + error.yaw - camera->camAngleX);
         const float dt = engine::Time::deltaTime();
-        const DragResponse response{controller->sensitivityX, controller->sensitivityY, camera->mouseSensitivity};
+        const DragResponse response{controller->sensitivityX, controller->sensitivityY,
+                                    camera->mouseSensitivity};
         fingers.Drag(area->gameObject(), DragFor(yawTurn, 0.0f, dt, response, 1600.0f * dt));
         return;
     }
@@ -297,17 +329,7 @@ void StealthPilot::Step(Fingers& fingers, const std::function<void(nlohmann::jso
         --liftFrames_;
         return;
     }
-    // Where on the marker a tap reaches it: its middle, or another part a crate leaves in sight.
-    std::optional<engine::Vec2> pixel;
-    for (const Vec3 part : {Vec3(0.0f, kTapHeight, 0.0f), Vec3(0.0f, 1.25f, 0.0f), Vec3(0.0f, 0.2f, 0.0f),
-                            Vec3(0.6f, 0.5f, 0.0f), Vec3(-0.6f, 0.5f, 0.0f), Vec3(0.0f, 0.5f, -0.6f)}) {
-        const Vec3 p = cam->WorldToScreenPoint(chosen->marker->transform().position() + part);
-        if (p.z <= 0.0f) continue;
-        if (StealthNavmeshController::MarkerUnder(engine::Vec2(p.x, p.y)) == chosen->marker) {
-            pixel = engine::Vec2(p.x, p.y);
-            break;
-        }
-    }
+    if (!pixel) pixel = tapPoint(*chosen->marker);
     if (!pixel) return;
     fingers.Tap(*pixel);
     tapped_ = chosen->number;
@@ -319,11 +341,13 @@ void StealthPilot::Step(Fingers& fingers, const std::function<void(nlohmann::jso
                     {"waited", std::round((now - waitingSince_) * 10.0) / 10.0}});
     waitingSince_ = -1.0;
     for (const GuardForecast& g : guards)
-        engine::Log::Write(engine::LogLevel::Debug,
-                           fmt::format("autoplay: sneak from ({:.1f}, {:.1f}) to {} past a guard at ({:.1f}, {:.1f}) "
-                                       "walking to ({:.1f}, {:.1f})",
-                                       here.x, here.z, chosen->marker->name(), g.position.x, g.position.z,
-                                       g.legTarget.x, g.legTarget.z));
+        engine::Log::Write(
+            engine::LogLevel::Debug,
+            fmt::format(
+                "autoplay: sneak from ({:.1f}, {:.1f}) to {} past a guard at ({:.1f}, {:.1f}) "
+                "walking to ({:.1f}, {:.1f})",
+                here.x, here.z, chosen->marker->name(), g.position.x, g.position.z, g.legTarget.x,
+                g.legTarget.z));
 }
 
 }  // namespace autoplay

@@ -435,6 +435,14 @@ InGameUIManager::InstructionSet InGameUIManager::InstructionsFor(int level) {
             return {5, 1};
         case 15:
             return {6, 1};
+        // The old city: its first fight from cover (the basics again), its first launcher
+        // mission (trucks come first) and its first boss.
+        case 19:
+            return {1, 5};
+        case 20:
+            return {5, 1};
+        case 32:
+            return {6, 1};
         default:
             return {0, 0};
     }

@@ -40,6 +40,9 @@ protected:
         auto browser = std::make_unique<engine::RecordingBrowser>();
         opened = browser.get();
         engine::Platform::SetBrowser(std::move(browser));
+        // The hand-over loads the next scene in the background; waiting for its files, as the
+        // headless game does, makes it take the same frames every run.
+        engine::SceneManager::SetAsyncBudget({1000.0f, 0, /*waitForFiles=*/true});
         ASSERT_TRUE(engine::SceneManager::LoadScene(0).ok());
         ASSERT_EQ(SceneIndex(), 0);
     }
@@ -201,8 +204,9 @@ TEST_F(PromoPanelTest, CloseButtonAppearsAfterFourSecondsAndClosesToTheNextScene
     EXPECT_TRUE(close->activeSelf());
     EXPECT_EQ(SceneIndex(), 0);
 
-    // Pressed outside a frame, so the next scene takes over at once.
+    // The next scene is built in the background and takes over within the next frames.
     ASSERT_TRUE(engine::ui::PressButton("Close"));
+    Frames(3);
     EXPECT_EQ(SceneIndex(), 1);
 }
 

@@ -547,4 +547,26 @@ INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10
                              return "Mission" + std::to_string(p.param);
                          });
 
+// The old city: Souk Street from the Gate House to the Great Square, its lookout and the
+// launcher's roof. Every mission of the theme that can be played is won by the bot and lost by a
+// player who only watches; each case is its own test, so they run side by side.
+INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
+                         ::testing::Values(HeavyMission{18, 0, "Player died due to low health!!", 56},
+                                           HeavyMission{19, 5, "Player died due to low health!!", 250},
+                                           HeavyMission{20, 1, "Player died due to low health!!", 110},
+                                           HeavyMission{22, 0, "Player died due to low health!!", 94},
+                                           HeavyMission{24, 0, "Player died due to low health!!", 59},
+                                           HeavyMission{25, 0, "Player died due to low health!!", 46},
+                                           HeavyMission{26, 0, "Player died due to low health!!", 110},
+                                           HeavyMission{27, 0, "Player died due to low health!!", 38},
+                                           HeavyMission{29, 0, "Player died due to low health!!", 35},
+                                           HeavyMission{31, 0, "Player died due to low health!!", 100},
+                                           // The iron giant in the Great Square, then the warlord with
+                                           // his minigun at the arcade's gate.
+                                           HeavyMission{32, 1, "Player died due to low health!!", 52},
+                                           HeavyMission{35, 0, "Player died due to low health!!", 43}),
+                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
 }  // namespace

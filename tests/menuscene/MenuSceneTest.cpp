@@ -29,11 +29,13 @@
 #include "engine/scene/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "menu/EscapeKey.h"
 #include "menu/MenuHandler.h"
 #include "meta/HealthPurchaseController.h"
+#include "state/GraphicsSettings.h"
 #include "state/MissionTable.h"
 #include "menu/PopUpAnimation.h"
 #include "selection/GunSelectionHandler.h"
@@ -523,3 +525,29 @@ TEST_F(MenuSceneTest, ASniperMissionShowsTheSniperRifles) {
 }
 
 }  // namespace
+
+// The settings page's graphics row cycles and shows what it stores; the host applies it.
+TEST_F(MenuSceneTest, TheGraphicsRowCyclesQualityFrameCapAndVsync) {
+    SkipGreetings();
+    LoadMenu();
+    ASSERT_TRUE(WaitFor(ePOPUP_STATE::Menu));
+    Press("Settings", ePOPUP_STATE::Settings);
+    auto label = [](const char* button) {
+        GameObject* b = Find(button);
+        auto* t = b ? b->transform().Find("Label")->gameObject().GetComponent<engine::ui::Text>() : nullptr;
+        return t ? t->text : std::string("(none)");
+    };
+    EXPECT_EQ(label("Quality"), "Graphics: High");
+    EXPECT_EQ(label("FrameCap"), "Frame cap: 60");
+    EXPECT_EQ(label("VSync"), "VSync: On");
+    ASSERT_TRUE(engine::ui::PressButton("Quality"));
+    ASSERT_TRUE(engine::ui::PressButton("FrameCap"));
+    ASSERT_TRUE(engine::ui::PressButton("VSync"));
+    EXPECT_EQ(label("Quality"), "Graphics: Low");
+    EXPECT_EQ(label("FrameCap"), "Frame cap: none");
+    EXPECT_EQ(label("VSync"), "VSync: Off");
+    EXPECT_EQ(GraphicsSettings::quality(), eGRAPHICS_QUALITY::Low);
+    EXPECT_EQ(GraphicsSettings::frameCap(), 0);
+    EXPECT_FALSE(GraphicsSettings::vsync());
+    EXPECT_EQ(SV::mPopUpState, ePOPUP_STATE::Settings);
+}

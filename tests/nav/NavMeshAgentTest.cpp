@@ -323,3 +323,38 @@ TEST_F(NavMeshAgentTest, BrokenDesignerValuesNeverGiveANaNPosition) {
         Frames(1);
     }
 }
+
+// Far from its goal the crowd sees only the next few corners; the rest of the way is kept and
+// reused while the corridor stands. Whatever is reused, the figure is the length of the shortest
+// path from where the agent stands, all the way along.
+TEST_F(NavMeshAgentTest, RemainingDistanceFarFromTheGoalIsTheWholePathsLength) {
+    NavMeshInput in;
+    AddFloor(in, 40.0f);
+    // Walls from alternate sides: the way weaves through five gaps.
+    for (int i = 0; i < 5; ++i) {
+        const float x = -12.0f + 6.0f * static_cast<float>(i);
+        const float z = (i % 2 == 0) ? -4.0f : 4.0f;
+        in.AddBox(Vec3(x, 1.0f, z), Vec3(0.25f, 1.0f, 16.0f));
+    }
+    Install(in);
+    NavMeshAgent& a = Spawn(Vec3(-17, 0, 0));
+    ASSERT_TRUE(a.SetDestination(Vec3(17, 0, 0)));
+    Frames(1);
+    int checked = 0;
+    RunUntil(a, [&] {
+        std::vector<Vec3> corners;
+        const Vec3 at = a.transform().position();
+        if (mesh->CalculatePath(at, Vec3(17, 0, 0), corners) != NavMeshPathStatus::Complete)
+            return false;
+        float length = 0.0f;
+        Vec3 prev = at;
+        for (const Vec3& c : corners) {
+            length += glm::distance(prev, c);
+            prev = c;
+        }
+        EXPECT_NEAR(a.remainingDistance(), length, 0.1f) << "at " << at.x << "," << at.z;
+        ++checked;
+        return a.remainingDistance() < 2.0f;
+    });
+    EXPECT_GT(checked, 300);
+}

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "PhysicsTest.h"
+#include "engine/physics/CapsuleCollider.h"
 
 namespace engine::test {
 namespace {
@@ -384,6 +385,60 @@ TEST_F(QueryTest, ASceneChangeKeepsOnlyWhatWasKept) {
     Steps(50);
     EXPECT_EQ(probe->Count("contact"), 1);
     EXPECT_GT(keeper.transform().position().x, -2.05f) << "stopped by the new wall";
+}
+
+// Rays against boxes, spheres and capsules are worked out from the shapes themselves: where a
+// turned shape's surface is, its normal there, a ray that starts inside, one that passes a hair
+// beside, and the nearest of several along one line.
+TEST_F(QueryTest, RaysMeetTurnedBoxesSpheresAndCapsulesOnTheirSurfaces) {
+    constexpr float kSqrt2 = 1.41421356f;
+    struct Case {
+        const char* name;
+        Vec3 origin, direction;
+        bool hits;
+        float distance;
+        Vec3 normal;
+    } cases[] = {
+        // A 2 m box at z = 10 turned 45° about y: an edge points back along z.
+        {"box face beside the edge", {0.5f, 0, 0}, {0, 0, 1}, true, 10.0f - kSqrt2 + 0.5f,
+         {kSqrt2 / 2, 0, -kSqrt2 / 2}},
+        {"beside the box", {1.45f, 0, 0}, {0, 0, 1}, false, 0, {}},
+        // A sphere of radius 1 at x = 10.
+        {"sphere centre", {0, 0, 0}, {1, 0, 0}, true, 9.0f, {-1, 0, 0}},
+        {"sphere off centre", {0, 0.6f, 0}, {1, 0, 0}, true, 9.2f, {-0.8f, 0.6f, 0}},
+        {"past the sphere, on to the wall", {0, 1.01f, 0}, {1, 0, 0}, true, 20.0f, {-1, 0, 0}},
+        // A capsule (radius 0.5, 3 m tall) lying along x at z = -10: side and rounded end.
+        {"capsule side", {0, 0, 0}, {0, 0, -1}, true, 9.5f, {0, 0, 1}},
+        {"capsule end", {-5, 0, -10}, {1, 0, 0}, true, 3.5f, {-1, 0, 0}},
+        {"over the capsule", {0, 0.51f, 0}, {0, 0, -1}, false, 0, {}},
+        // Inside the sphere: it is not hit, the wall behind it is.
+        {"from inside the sphere", {10, 0, 0}, {1, 0, 0}, true, 10.0f, {-1, 0, 0}},
+    };
+    BoxCollider& box = Box("Box", {0, 0, 10}, {2, 2, 2});
+    box.transform().setRotation(math::Euler(Vec3(0, 45, 0)));
+    Sphere("Ball", {10, 0, 0}, 1.0f);
+    auto* pipe = Make("Pipe", {0, 0, -10}).AddComponent<CapsuleCollider>();
+    pipe->setRadius(0.5f);
+    pipe->setHeight(3.0f);
+    pipe->setDirection(0);
+    Box("Wall", {20.5f, 0, 0}, {1, 4, 4});
+    Steps(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(c.origin, c.direction, hit, 30.0f), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(hit.point, c.origin + c.direction * c.distance), 0.0f, 1e-3f);
+    }
+    // Along one line the nearest of the three is the hit, whichever the tree holds first.
+    Box("Near", {0, 0, 4}, {1, 1, 1});
+    Box("Far", {0, 0, 7}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 30.0f));
+    EXPECT_EQ(hit.gameObject->name(), "Near");
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 30.0f).size(), 3u);
 }
 
 }  // namespace

@@ -400,3 +400,49 @@ TEST_F(GlRenderTest, TintedTransparentMeshBlendsOverTheWorld) {
     EXPECT_NEAR(c.g, 64, 3);
     EXPECT_EQ(shot.Pixel(20, 20), glm::u8vec4(255, 255, 255, 255));
 }
+
+// The graphics settings' levers: no shadow map, a world drawn at half size and stretched (the
+// screen layer stays sharp at full size), and a particle budget that keeps the nearest.
+TEST_F(GlRenderTest, QualityTurnsShadowsOffScalesTheWorldAndCapsParticles) {
+    RenderFrame f;
+    f.fog.enabled = false;
+    f.camera = Camera::LookAt({0, 7, 7}, {1, 0, 0});
+    f.sun.direction = {1, -1, 0};
+    f.sun.shadowDistance = 30;
+    f.meshes.push_back(Draw(Primitive::Plane, At({0, 0, 0}, glm::vec3(2)), {0.8f, 0.8f, 0.8f, 1}));
+    f.meshes.push_back(Draw(Primitive::Box, At({0, 1.5f, 0}), {0.5f, 0.5f, 0.9f, 1}));
+    for (int i = 0; i < 50; ++i) {
+        ParticleDraw p;
+        p.position = {-4.0f + 0.1f * static_cast<float>(i), 1.0f, 0.0f};
+        p.size = 0.3f;
+        f.particles.push_back(p);
+    }
+    const glm::vec3 shadowSpot{1.5f, 0, 0}, litSpot{-3, 0, 3};
+    struct Case {
+        const char* name;
+        RenderQuality quality;
+        bool shadowed;
+        int particles;
+    } cases[] = {
+        {"high", {2048, 1.0f, 0}, true, 50},
+        {"small map", {512, 1.0f, 0}, true, 50},
+        {"no shadows, half size, 20 particles", {0, 0.5f, 20}, false, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer_->SetQuality(c.quality);
+        const Image shot = Shoot(f);
+        EXPECT_EQ(glm::ivec2(shot.Width(), shot.Height()), renderer_->ViewportSize());
+        const float shade = Luma(PixelAt(shot, f.camera, shadowSpot));
+        const float lit = Luma(PixelAt(shot, f.camera, litSpot));
+        EXPECT_GT(lit, 60.0f) << "the world was drawn";
+        if (c.shadowed) {
+            EXPECT_LT(shade, 0.75f * lit);
+        } else {
+            EXPECT_NEAR(shade, lit, 6.0f);
+        }
+        EXPECT_EQ(renderer_->Stats().particles, c.particles);
+        EXPECT_EQ(renderer_->Stats().glErrors, 0);
+    }
+    renderer_->SetQuality({});
+}

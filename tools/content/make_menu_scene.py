@@ -824,6 +824,17 @@ def setting_item(name, caption, sprite, x, target, method, tint=None, state=None
                                               clicks(call(target, method)), comp("ButtonClickAnimation")], ch)
 
 
+def graphics_row():
+    """Quality preset, frame cap and vsync: each button cycles its setting and shows it."""
+    gr = ST + "/Panel/Graphics"
+    handler = comp("GraphicsSettingsPanel", _qualityLabel=At(gr + "/Quality/Label"),
+                   _frameCapLabel=At(gr + "/FrameCap/Label"), _vsyncLabel=At(gr + "/VSync/Label"))
+    return obj("Graphics", (0, -112), (760, 48), C, [handler], [
+        button("Quality", "Graphics: High", (-250, 0), (230, 46), gr, style="white", font=20),
+        button("FrameCap", "Frame cap: 60", (0, 0), (230, 46), gr, style="white", font=20),
+        button("VSync", "VSync: On", (250, 0), (230, 46), gr, style="white", font=20)])
+
+
 def settings_page():
     settings = panel("Panel", (0, 10), (820, 380), C, [
         heading("Heading", "SETTINGS", (0, 160), 40, C),
@@ -831,6 +842,7 @@ def settings_page():
         setting_item("MoreGames", "More Games", "ui/icon_play.png", -95, ST, "OnMoreGames"),
         setting_item("Credits", "Credits", "ui/icon_credits.png", 95, ST, "OnButtonClick"),
         setting_item("Exit", "Exit", "ui/icon_exit.png", 285, MP, "ExitGame", tint=(0.55, 0.14, 0.10, 1)),
+        graphics_row(),
         label("Version", "Hardcover  ·  made by the Hardcover team", (0, -160), (700, 30), 18, False, GREY)])
     handler = comp("SettingsPageHandler", obj_Credits=At(CREDITS),
                    obj_Scale=[At(ST + "/Panel/" + n) for n in ("Sound", "MoreGames", "Credits", "Exit")],

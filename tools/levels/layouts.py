@@ -308,6 +308,24 @@ def kinds_used(d):
     return {sp.get("kind", "AI_Normal") for pt in d["points"] for sp in pt["spawns"]}
 
 
+def sight_lines(d):
+    """The lines a stealth player looks along to tap his next marker: from where he starts or
+    crouches to each marker after it and to the destination, on the ground (x, z pairs). Props
+    on them would hide the marker he must tap."""
+    out = []
+    for pt in d["points"]:
+        moves = [tuple(m["at"]) for m in pt.get("moves", [])]
+        if not moves:
+            continue
+        stops = ([tuple(pt["create"])] if "create" in pt else []) + moves
+        ends = moves + ([tuple(pt["destination"]["at"])] if "destination" in pt else [])
+        for i, a in enumerate(stops):
+            for b in ends[i:i + 2]:
+                if a != b:
+                    out.append(((a[0], a[2]), (b[0], b[2])))
+    return out
+
+
 def spots(d):
     """Where people stand or walk to in this layout: the street keeps its props away."""
     out = []

@@ -17,6 +17,7 @@
 # Deterministic: a second run writes the same bytes (and leaves unchanged files alone). Any
 # problem (a layout that could not be won, a template the managers name that is missing, a
 # mission whose scene has no generator) stops the run with a message and writes no scene.
+import inspect
 import os
 import sys
 
@@ -26,6 +27,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "content"))
 
 import aircraft  # noqa: E402
+import arabic_city  # noqa: E402
 import bosses  # noqa: E402
 import layouts  # noqa: E402
 import managers  # noqa: E402
@@ -47,7 +49,7 @@ GENERATED_TEMPLATES = (set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TE
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
 WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world,
           warehouse_district.SCENE: warehouse_district.world,
-          train_desert.SCENE: train_desert.world}
+          train_desert.SCENE: train_desert.world, arabic_city.SCENE: arabic_city.world}
 
 
 class LevelsError(Exception):
@@ -154,7 +156,12 @@ def main():
             continue
         everyone = {**defs, **waiting}
         spots = [s for m in scene["missions"] if m in everyone for s in layouts.spots(everyone[m][1])]
-        objects = world(spots)
+        # A world that asks for them also gets the stealth runs' sight lines, to keep them open.
+        if "sights" in inspect.signature(world).parameters:
+            sights = [ln for m in scene["missions"] if m in everyone for ln in layouts.sight_lines(everyone[m][1])]
+            objects = world(spots, sights)
+        else:
+            objects = world(spots)
         # Managers and levels only where a mission can be played: a level manager with no layout
         # to enable would have nothing to do but complain.
         if any(m in defs for m in scene["missions"]):

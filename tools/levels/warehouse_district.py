@@ -59,13 +59,17 @@ class Clear:
     """Where props may stand: away from the layouts' spots, the guard routes, the hiding spots'
     crouching places and the yard's open middle."""
 
-    def __init__(self, spots):
+    def __init__(self, spots, sights=()):
         self.keep = KeepClear(spots)
+        self.sights = list(sights)
 
     def ok(self, x, z, r):
         if not self.keep.clear(x, z, r):
             return False
         if any(_segment_distance(x, z, a, b) < r + 0.6 for a, b in GUARD_ROUTES):
+            return False
+        # A stack on a stealth run's sight line would hide the marker the player must tap.
+        if any(_segment_distance(x, z, a, b) < r + 0.3 for a, b in self.sights):
             return False
         return all(math.hypot(x - hx, z - hz) >= r + 0.4 for hx, hz in HIDING_SPOTS)
 
@@ -166,9 +170,13 @@ def road_goods(rng, clear):
             if kind == "container":
                 kind = "drums"
         r = 3.4 if kind == "container" else 1.6
+        # The stack's own draws come from a stream of its own, taken whether or not it is placed:
+        # a spot a new layout keeps clear then drops that stack alone and moves no other.
+        own = Rng(1 + int(rng.next() * 0x7FFFFFFE))
+        turn = rng.range(-5, 5)
         if not clear.ok(x, z, r):
             continue
-        out.add(stack(rng, f"Goods {k}", (x, z), kind, yaw + rng.range(-5, 5)))
+        out.add(stack(own, f"Goods {k}", (x, z), kind, yaw + turn))
         k += 1
     return out
 
@@ -225,13 +233,15 @@ def yard(rng, clear):
     k = 0
     for _ in range(16):
         bx, bz = rng.range(x0 + 3, x1 - 3), rng.range(z0 + 3, z1 - 3)
+        # As with the road's goods: every candidate takes its draws, placed or not.
+        own = Rng(1 + int(rng.next() * 0x7FFFFFFE))
         if math.hypot(bx - cx, bz - cz) < YARD_CLEAR or not clear.ok(bx, bz, 2.0):
             continue
-        if rng.next() < 0.6:
-            y.add(box(f"Barrier {k}", (bx, 0.45, bz), (2.6, 0.9, 0.6), shade(CONCRETE, rng.range(0.85, 1.0)), True,
-                      rot=(0, rng.range(0, 180), 0)))
+        if own.next() < 0.6:
+            y.add(box(f"Barrier {k}", (bx, 0.45, bz), (2.6, 0.9, 0.6), shade(CONCRETE, own.range(0.85, 1.0)), True,
+                      rot=(0, own.range(0, 180), 0)))
         else:
-            y.add(stack(rng, f"Spares {k}", (bx, bz), "drums", rng.range(0, 90)))
+            y.add(stack(own, f"Spares {k}", (bx, bz), "drums", own.range(0, 90)))
         k += 1
     tank = y.add(empty("Fuel Tank", (x1 - 5, 0, z1 - 5)))
     tank.add(shape("Tank", "Cylinder", (0, 1.7, 0), (3.0, 3.0, 3.0), shade(PLASTER, 1.05), True, rot=(0, 0, 90)))
@@ -304,9 +314,9 @@ def backdrop(rng):
     return back
 
 
-def district(spots):
+def district(spots, sights=()):
     rng = Rng(SEED)
-    clear = Clear(spots)
+    clear = Clear(spots, sights)
     d = Obj("Warehouse District")
     # The surface takes every static collider: the road, the alleys, the yard, the stacks, and the
     # enabled layout's covers, so guards and bosses path round all of them.
@@ -324,8 +334,9 @@ def district(spots):
     return d
 
 
-def world(spots):
-    """The scene's own objects, before any layout or the managers; props keep clear of `spots`."""
+def world(spots, sights=()):
+    """The scene's own objects, before any layout or the managers; props keep clear of `spots`
+    and of the stealth runs' `sights` (ground segments from a hiding spot to the next)."""
     camera = empty("Main Camera", (0, 2.2, -10), (8, 0, 0))
     camera.tag = "MainCamera"
     camera.comp("Camera", fieldOfView=55, farClipPlane=260)
@@ -335,4 +346,4 @@ def world(spots):
     env.comp("SceneEnvironment", ambientColor=[0.44, 0.43, 0.5, 1], fog=True, fogColor=[0.92, 0.84, 0.7, 1],
              fogStartDistance=35, fogEndDistance=190, sky=True, skyTopColor=[0.36, 0.56, 0.8, 1],
              skyHorizonColor=[0.92, 0.84, 0.7, 1])
-    return [camera, sun, env, district(spots)]
+    return [camera, sun, env, district(spots, sights)]

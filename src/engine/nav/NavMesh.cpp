@@ -371,6 +371,26 @@ uint64_t NavMesh::ContentHash() const {
     return h.value();
 }
 
+void NavMesh::ExportPolygons(std::vector<Vec3>& vertices,
+                             std::vector<std::vector<uint32_t>>& polygons) const {
+    vertices.clear();
+    polygons.clear();
+    const dtNavMesh& mesh = *mesh_;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header) continue;
+        const auto base = static_cast<uint32_t>(vertices.size());
+        for (int v = 0; v < tile->header->vertCount; ++v)
+            vertices.emplace_back(tile->verts[v * 3], tile->verts[v * 3 + 1], tile->verts[v * 3 + 2]);
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND || !(poly.flags & kWalkableFlag)) continue;
+            std::vector<uint32_t>& out = polygons.emplace_back();
+            for (int k = 0; k < poly.vertCount; ++k) out.push_back(base + poly.verts[k]);
+        }
+    }
+}
+
 namespace {
 // How far CalculatePath and Raycast look for the mesh around their end points.
 constexpr float kStartSnap[3] = {2.0f, 4.0f, 2.0f};

@@ -90,6 +90,9 @@ public:
     uint32_t FindNearestPolygonWidening(const Vec3& point, float maxDistance, Vec3& onMesh) const;
     // A fingerprint of the tiles, to tell one mesh from another (tests, the cache).
     uint64_t ContentHash() const;
+    // Every walkable polygon as indices into `vertices` (each tile's vertices appended in turn),
+    // for tools that hand the same mesh to another program.
+    void ExportPolygons(std::vector<Vec3>& vertices, std::vector<std::vector<uint32_t>>& polygons) const;
 
     // ---- for the navigation system ----
     dtNavMesh* detour() const { return mesh_.get(); }

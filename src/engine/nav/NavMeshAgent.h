@@ -2,6 +2,7 @@
 // steers round walls and other agents, and moves its object there (NavigationSystem steps it).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/nav/NavMesh.h"
@@ -102,6 +103,13 @@ private:
     mutable float remaining_ = 0.0f;
     mutable bool remainingExact_ =
         true;  // false: remaining_ is only a lower bound, work out on demand
+    // The straight path beyond the last corner the crowd looks at, which stays the same while
+    // the agent walks towards its next corners along an unchanged corridor: asked every frame,
+    // the remaining distance then costs the few corners in view, not the whole corridor.
+    mutable Vec3 tailFrom_{0.0f};
+    mutable Vec3 tailTarget_{0.0f};
+    mutable std::vector<std::uint32_t> tailPolys_;
+    mutable float tailLength_ = -1.0f;
 };
 
 }  // namespace engine

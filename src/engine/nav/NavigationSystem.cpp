@@ -53,12 +53,23 @@ Vec3 Lift(const NavMeshAgent& a) {
     return Vec3(0.0f, std::isfinite(a.baseOffset) ? a.baseOffset : 0.0f, 0.0f);
 }
 
-void ApplyParams(const NavMeshAgent& a, dtCrowdAgentParams& p) {
-    p.radius = std::min(Positive(a.radius, 0.5f), kMaxCrowdRadius * 4.0f);
+float CrowdRadius(const NavMeshAgent& a) {
+    return std::min(Positive(a.radius, 0.5f), kMaxCrowdRadius * 4.0f);
+}
+
+// `largestRadius`: of any agent in the crowd.
+void ApplyParams(const NavMeshAgent& a, dtCrowdAgentParams& p,
+                 float largestRadius = kMaxCrowdRadius * 4.0f) {
+    p.radius = CrowdRadius(a);
     p.height = Positive(a.height, 2.0f);
     p.maxAcceleration = NonNegative(a.acceleration);
     p.maxSpeed = NonNegative(a.speed);
     p.collisionQueryRange = p.radius * 12.0f;
+    // The walls and agents around are gathered this far out for avoidance; an agent that does
+    // not avoid needs only the agents it could touch, to be pushed apart from them, and the
+    // crowd refreshes its walls (which nothing else reads) over a far smaller patch.
+    if (!a.obstacleAvoidance)
+        p.collisionQueryRange = std::min(p.collisionQueryRange, p.radius + largestRadius + 0.1f);
     p.pathOptimizationRange = p.radius * 30.0f;
     // No separation steering: it pushes with full weight from neighbours up to the query
     // range away, which near a goal outweighs the braking speed and keeps agents from
@@ -317,16 +328,43 @@ float NavigationSystem::RemainingAlongCorridor(const NavMeshAgent& agent) const 
     constexpr int kMaxCorners = 256;
     float pts[3 * kMaxCorners];
     int count = 0;
+    // The corners in view end short of the path's end: the rest is the straight path from the
+    // last of them along the corridor's polygons from the one it enters.
+    const int last = ag->ncorners - 1;
+    if (last >= 0 && !(ag->cornerFlags[last] & DT_STRAIGHTPATH_END) &&
+        dtVequal(c.getPos(), ag->npos)) {
+        const dtPolyRef* path = c.getPath();
+        const dtPolyRef* at = std::find(path, path + n, ag->cornerPolys[last]);
+        if (at != path + n) {
+            const Vec3 from = ToVec(&ag->cornerVerts[last * 3]);
+            const Vec3 target = ToVec(c.getTarget());
+            const auto tail = static_cast<size_t>(path + n - at);
+            const bool same = agent.tailLength_ >= 0.0f && agent.tailFrom_ == from &&
+                              agent.tailTarget_ == target && agent.tailPolys_.size() == tail &&
+                              std::equal(at, path + n, agent.tailPolys_.begin());
+            if (!same) {
+                mesh_->query()->findStraightPath(&from.x, c.getTarget(), at, static_cast<int>(tail),
+                                                 pts, nullptr, nullptr, &count, kMaxCorners);
+                agent.tailFrom_ = from;
+                agent.tailTarget_ = target;
+                agent.tailPolys_.assign(at, path + n);
+                agent.tailLength_ = PathLength(from, pts, count);
+            }
+            const float len =
+                PathLength(ToVec(c.getPos()), ag->cornerVerts, ag->ncorners) + agent.tailLength_;
+            if (std::isfinite(len)) return len;
+        }
+    }
     mesh_->query()->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), n, pts, nullptr,
                                      nullptr, &count, kMaxCorners);
     const float len = PathLength(ToVec(c.getPos()), pts, count);
     return std::isfinite(len) ? len : agent.remaining_;
 }
 
-void NavigationSystem::PrepareAgent(NavMeshAgent& a, float dt) {
+void NavigationSystem::PrepareAgent(NavMeshAgent& a, float dt, float largestRadius) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(a.crowdIndex_);
     if (!ag || !ag->active) return;
-    ApplyParams(a, ag->params);
+    ApplyParams(a, ag->params, largestRadius);
     const float topSpeed = ag->params.maxSpeed;
     float wanted = a.stopped_ || a.arrived_ ? 0.0f : topSpeed;
     // Detour slows every agent linearly over the last two radii of a path; aim the
@@ -351,6 +389,16 @@ void NavigationSystem::PrepareAgent(NavMeshAgent& a, float dt) {
             ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     }
     ag->params.maxSpeed = wanted;
+    // An agent that wants to stand still samples only standing still: the crowd would spend
+    // most of its update on avoidance for it and come to the velocity it would take without.
+    // With a target it wants the speed asked for here; without one it keeps what it wanted last.
+    const bool wantsNothing =
+        ag->targetState == DT_CROWDAGENT_TARGET_NONE
+            ? ag->desiredSpeed == 0.0f && ag->dvel[0] == 0.0f && ag->dvel[1] == 0.0f &&
+                  ag->dvel[2] == 0.0f
+            : wanted == 0.0f;
+    if (wantsNothing && !(ag->params.updateFlags & DT_CROWD_SEPARATION))
+        ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 void NavigationSystem::FinishAgent(NavMeshAgent& a) {
@@ -478,10 +526,13 @@ void NavigationSystem::Step(float dt) {
     }
     const int steps = std::min(kMaxSubSteps, static_cast<int>(std::ceil(dt / kMaxSubStep - 1e-4f)));
     const float sub = std::min(dt / static_cast<float>(std::max(steps, 1)), kMaxSubStep);
+    float largest = 0.0f;
+    for (const NavMeshAgent* a : bySlot_)
+        if (a) largest = std::max(largest, CrowdRadius(*a));
     for (int s = 0; s < std::max(steps, 1); ++s) {
         // By index: an agent put back after a fault may rebuild the crowd under us.
         for (size_t i = 0; i < bySlot_.size(); ++i)
-            if (NavMeshAgent* a = bySlot_[i]) PrepareAgent(*a, sub);
+            if (NavMeshAgent* a = bySlot_[i]) PrepareAgent(*a, sub, largest);
         if (!crowd_) break;
         crowd_->update(sub, nullptr);
         for (size_t i = 0; i < bySlot_.size(); ++i)

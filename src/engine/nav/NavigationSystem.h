@@ -63,7 +63,7 @@ private:
     void RebuildCrowd(int capacity);
     bool Place(NavMeshAgent& agent, const Vec3& feet);
     void Unplace(NavMeshAgent& agent);
-    void PrepareAgent(NavMeshAgent& agent, float dt);
+    void PrepareAgent(NavMeshAgent& agent, float dt, float largestRadius);
     void FinishAgent(NavMeshAgent& agent);
     void WriteTransform(NavMeshAgent& agent, float dt);
     void DropDeadAgents();

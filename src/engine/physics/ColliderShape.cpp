@@ -7,6 +7,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
+#include <cmath>
 #include <algorithm>
 
 namespace engine::physics_detail {
@@ -237,6 +238,106 @@ bool ColliderShape::OverlapsSphere(const btTransform& shapeToWorld, const btVect
         }
     }
     return false;
+}
+
+namespace {
+
+// The first crossing of the ray p + t d (t in [0, 1)) into a sphere of radius r about c, when the
+// ray starts outside it.
+bool RaySphere(const btVector3& p, const btVector3& d, const btVector3& c, btScalar r,
+               btScalar& t) {
+    const btVector3 m = p - c;
+    const btScalar a = d.length2();
+    if (!(a > 0)) return false;
+    const btScalar b = m.dot(d);
+    const btScalar disc = b * b - a * (m.length2() - r * r);
+    if (disc < 0) return false;
+    t = (-b - std::sqrt(disc)) / a;
+    return t >= 0 && t < 1;
+}
+
+}  // namespace
+
+ColliderShape::RayAnswer ColliderShape::Ray(const btTransform& shapeToWorld, const btVector3& from,
+                                            const btVector3& to, btScalar& fraction,
+                                            btVector3& normal) const {
+    const btVector3 p = shapeToWorld.invXform(from);
+    const btVector3 d = shapeToWorld.invXform(to) - p;
+    btVector3 local(0, 0, 0);
+    switch (kind_) {
+        case ShapeKind::Box: {
+            const btVector3& h = halfExtents_;
+            if (std::abs(p.x()) <= h.x() && std::abs(p.y()) <= h.y() && std::abs(p.z()) <= h.z())
+                return RayAnswer::StartsInside;
+            btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+            int axis = -1;
+            for (int k = 0; k < 3; ++k) {
+                if (std::abs(d[k]) < btScalar(1e-12)) {
+                    if (std::abs(p[k]) > h[k]) return RayAnswer::Miss;
+                    continue;
+                }
+                btScalar t0 = (-h[k] - p[k]) / d[k], t1 = (h[k] - p[k]) / d[k];
+                if (t0 > t1) std::swap(t0, t1);
+                if (t0 > enter) {
+                    enter = t0;
+                    axis = k;
+                }
+                leave = std::min(leave, t1);
+            }
+            if (axis < 0 || enter > leave || enter < 0 || !(enter < 1)) return RayAnswer::Miss;
+            fraction = enter;
+            local[axis] = d[axis] > 0 ? -1 : 1;
+            break;
+        }
+        case ShapeKind::Sphere: {
+            if (p.length2() <= radius_ * radius_) return RayAnswer::StartsInside;
+            btScalar t;
+            if (!RaySphere(p, d, btVector3(0, 0, 0), radius_, t)) return RayAnswer::Miss;
+            fraction = t;
+            local = (p + d * t) / radius_;
+            break;
+        }
+        case ShapeKind::Capsule: {
+            const int ax = axis_;
+            const btScalar hh = halfHeight_, r = radius_;
+            btVector3 onAxis(0, 0, 0);
+            onAxis[ax] = std::clamp(p[ax], -hh, hh);
+            if ((p - onAxis).length2() <= r * r) return RayAnswer::StartsInside;
+            // The way in is the earliest of the side's and the two end spheres'.
+            btScalar best = BT_LARGE_FLOAT;
+            btVector3 pp = p, dp = d;
+            pp[ax] = 0;
+            dp[ax] = 0;
+            const btScalar a = dp.length2();
+            if (a > btScalar(1e-12)) {
+                const btScalar b = pp.dot(dp);
+                const btScalar disc = b * b - a * (pp.length2() - r * r);
+                if (disc >= 0) {
+                    const btScalar t = (-b - std::sqrt(disc)) / a;
+                    if (t >= 0 && t < 1 && std::abs(p[ax] + d[ax] * t) <= hh) {
+                        best = t;
+                        local = (pp + dp * t) / r;
+                    }
+                }
+            }
+            for (const btScalar end : {-hh, hh}) {
+                btVector3 c(0, 0, 0);
+                c[ax] = end;
+                btScalar t;
+                if (RaySphere(p, d, c, r, t) && t < best) {
+                    best = t;
+                    local = (p + d * t - c) / r;
+                }
+            }
+            if (!(best < 1)) return RayAnswer::Miss;
+            fraction = best;
+            break;
+        }
+        default:
+            return RayAnswer::Unknown;
+    }
+    normal = shapeToWorld.getBasis() * local;
+    return RayAnswer::Hit;
 }
 
 }  // namespace engine::physics_detail

@@ -47,6 +47,12 @@ public:
     btVector3 ClosestPoint(const btTransform& shapeToWorld, const btVector3& p) const;
     bool OverlapsSphere(const btTransform& shapeToWorld, const btVector3& center,
                         btScalar radius) const;
+    // A ray from `from` to `to` (world) against the shape, worked out exactly for boxes, spheres
+    // and capsules: Bullet sends a ray at them through a general convex sweep, which costs more
+    // than the whole rest of a query. Unknown for meshes, which go to Bullet.
+    enum class RayAnswer { Miss, Hit, StartsInside, Unknown };
+    RayAnswer Ray(const btTransform& shapeToWorld, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& normal) const;
 
 private:
     ColliderShape() = default;

@@ -76,6 +76,9 @@ void PhysicsWorld::InsertIntoBullet(ColliderEntry& e) {
             e.object.get(), btBroadphaseProxy::StaticFilter,
             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     }
+    // With the contact margin every box the step refreshes has; a sleeping object's box is never
+    // refreshed by the step.
+    dynamics_->updateSingleAabb(e.object.get());
 }
 
 void PhysicsWorld::InsertIntoBullet(BodyEntry& b) {
@@ -287,6 +290,10 @@ void PhysicsWorld::MakeStandalone(ColliderEntry& e) {
     e.lastPos = pos;
     e.lastRot = rot;
     o->setWorldTransform(ToBt(pos, rot) * e.shape->offset());
+    // Scenery and triggers that no body carries only move when a sync says so (which refreshes
+    // their boxes itself): asleep, the step neither recomputes their bounding boxes nor tests
+    // them against each other or against sleeping bodies, whose contacts stand as they were.
+    if (!e.attached) o->setActivationState(ISLAND_SLEEPING);
     e.object = std::move(o);
     InsertIntoBullet(e);
     if (!e.owner->isTrigger()) WakeAround(*e.object);

@@ -206,6 +206,9 @@ private:
     std::unordered_map<const GameObject*, BodyEntry*> bodyObjects_;
     // Rises whenever a body joins or leaves: which body a collider belongs to may then change.
     std::uint32_t bodiesGeneration_ = 0;
+    // Transform::anyChange() and the body generation as the last full sync left them.
+    std::uint32_t syncedChanges_ = ~0u;
+    std::uint32_t syncedBodies_ = ~0u;
     std::vector<ColliderEntry*> orphans_;
     std::unordered_map<PairKey, PairRecord, PairKeyHash> pairs_;
     std::vector<PendingEvent> events_;
@@ -213,7 +216,8 @@ private:
     std::vector<PendingEvent> delivering_;
     std::vector<Touch> swept_;
     std::unordered_map<PairKey, Touch, PairKeyHash> touching_;
-    std::vector<std::pair<btCollisionObject*, btCollisionObject*>> triggerCandidates_;
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> triggerTouches_;
+    std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack_;  // scratch of Raycast
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     bool anySleeping_ = false;
     bool dispatching_ = false;

@@ -312,6 +312,11 @@ void PhysicsWorld::WakeBody(BodyEntry& b) {
 // ---- sync ----
 
 void PhysicsWorld::SyncTransforms() {
+    // Nothing anywhere moved, scaled or changed parent since the last sync, and no body came or
+    // went: every collider stands as it was mirrored (the step's own sync after the frame's).
+    if (orphans_.empty() && Transform::anyChange() == syncedChanges_ &&
+        bodiesGeneration_ == syncedBodies_)
+        return;
     if (!orphans_.empty()) {
         std::vector<ColliderEntry*> list = std::move(orphans_);
         orphans_.clear();
@@ -336,6 +341,9 @@ void PhysicsWorld::SyncTransforms() {
         Home(*e);
     }
     for (ColliderEntry* e : rebuild) RebuildCollider(*e->owner);
+    // A collider out of the world for its scale is looked at again when anything changes.
+    syncedChanges_ = Transform::anyChange();
+    syncedBodies_ = bodiesGeneration_;
 }
 
 void PhysicsWorld::SyncBody(BodyEntry& b, std::vector<ColliderEntry*>& rebuild,

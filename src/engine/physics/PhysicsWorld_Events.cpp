@@ -15,26 +15,6 @@ namespace {
 // Bullet keeps points up to 2 cm apart in its manifolds; only closer ones touch.
 constexpr btScalar kTouchSlop = btScalar(0.005);
 
-struct TriggerProbe : btCollisionWorld::ContactResultCallback {
-    struct Found {
-        ColliderEntry* a;
-        ColliderEntry* b;
-    };
-    std::vector<Found> found;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                             int index0, const btCollisionObjectWrapper* w1, int,
-                             int index1) override {
-        if (cp.getDistance() > 0) return 0;
-        ColliderEntry* a = PhysicsWorld::EntryAt(w0->getCollisionObject(), index0);
-        ColliderEntry* b = PhysicsWorld::EntryAt(w1->getCollisionObject(), index1);
-        if (!a || !b || a == b) return 0;
-        for (const Found& f : found)
-            if ((f.a == a && f.b == b) || (f.a == b && f.b == a)) return 0;
-        found.push_back({a, b});
-        return 0;
-    }
-};
-
 }  // namespace
 
 size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
@@ -146,6 +126,10 @@ void PhysicsWorld::CollectEvents(const std::vector<Touch>& swept) {
         auto [it, fresh] = touching.try_emplace(key, t);
         if (!fresh && t.distance < it->second.distance) it->second = t;
     };
+    // Triggers are told from the same manifolds the step filled: a trigger touches what its
+    // shape overlaps (contact distance 0 or less), with no second collision test.
+    auto& triggerTouches = triggerTouches_;
+    triggerTouches.clear();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -157,6 +141,14 @@ void PhysicsWorld::CollectEvents(const std::vector<Touch>& swept) {
             ColliderEntry* a = EntryAt(o0, pt.m_index0);
             ColliderEntry* b = EntryAt(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
+            if (a->owner->isTrigger() || b->owner->isTrigger()) {
+                if (pt.getDistance() > 0) continue;
+                bool known = false;
+                for (const auto& [x, y] : triggerTouches)
+                    if ((x == a && y == b) || (x == b && y == a)) known = true;
+                if (!known) triggerTouches.emplace_back(a, b);
+                continue;
+            }
             consider(Touch{a, b, pt.getPositionWorldOnA(), pt.getPositionWorldOnB(),
                            pt.m_normalWorldOnB, pt.getDistance()});
         }
@@ -172,43 +164,25 @@ void PhysicsWorld::CollectEvents(const std::vector<Touch>& swept) {
         QueueBegin(t, key);
     }
 
-    // ---- triggers: exact tests for the pairs whose boxes overlap ----
-    btOverlappingPairCache* cache = dynamics_->getPairCache();
-    const int pairCount = cache->getNumOverlappingPairs();
-    auto& candidates = triggerCandidates_;
-    candidates.clear();
-    for (int i = 0; i < pairCount; ++i) {
-        const btBroadphasePair& bp = cache->getOverlappingPairArray()[i];
-        auto* o0 = static_cast<btCollisionObject*>(bp.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(bp.m_pProxy1->m_clientObject);
-        const ColliderEntry* s0 = StandaloneEntry(o0);
-        const ColliderEntry* s1 = StandaloneEntry(o1);
-        if ((s0 && s0->owner->isTrigger()) || (s1 && s1->owner->isTrigger()))
-            candidates.emplace_back(o0, o1);
-    }
-    for (const auto& [o0, o1] : candidates) {
-        TriggerProbe probe;
-        dynamics_->contactPairTest(o0, o1, probe);
-        for (const TriggerProbe::Found& f : probe.found) {
-            if (!f.a->owner->isTrigger() && !f.b->owner->isTrigger()) continue;
-            if (ExcludedPair(*f.a, *f.b)) continue;
-            const PairKey key = MakeKey(*f.a->owner, *f.b->owner);
-            auto [it, fresh] = pairs_.try_emplace(key);
-            it->second.seen = true;
-            if (!fresh) continue;
-            it->second.a = f.a->owner;
-            it->second.b = f.b->owner;
-            it->second.trigger = true;
-            PendingEvent ev;
-            ev.kind = EventKind::TriggerEnter;
-            ev.key = key;
-            ev.a = f.a->owner;
-            ev.b = f.b->owner;
-            ev.bodyA = f.a->attached ? f.a->attached->owner : nullptr;
-            ev.bodyB = f.b->attached ? f.b->attached->owner : nullptr;
-            events_.push_back(ev);
-            ++last_.triggersEntered;
-        }
+    // ---- triggers ----
+    for (const auto& [fa, fb] : triggerTouches) {
+        if (ExcludedPair(*fa, *fb)) continue;
+        const PairKey key = MakeKey(*fa->owner, *fb->owner);
+        auto [it, fresh] = pairs_.try_emplace(key);
+        it->second.seen = true;
+        if (!fresh) continue;
+        it->second.a = fa->owner;
+        it->second.b = fb->owner;
+        it->second.trigger = true;
+        PendingEvent ev;
+        ev.kind = EventKind::TriggerEnter;
+        ev.key = key;
+        ev.a = fa->owner;
+        ev.b = fb->owner;
+        ev.bodyA = fa->attached ? fa->attached->owner : nullptr;
+        ev.bodyB = fb->attached ? fb->attached->owner : nullptr;
+        events_.push_back(ev);
+        ++last_.triggersEntered;
     }
 
     // ---- pairs that stopped touching ----

@@ -43,6 +43,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, bufs);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
 }
 
 bool GlRenderer::Init(std::string* error) {
@@ -125,9 +128,7 @@ bool GlRenderer::Init(std::string* error) {
 
     // Shadow map: depth texture with hardware comparison (bilinear PCF per tap).
     glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    AllocateShadowMap(quality_.shadowMapSize > 0 ? quality_.shadowMapSize : 256);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -355,6 +356,46 @@ void GlRenderer::CountErrors() {
     }
 }
 
+void GlRenderer::AllocateShadowMap(int size) {
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    shadowSize_ = size;
+}
+
+void GlRenderer::SetQuality(const RenderQuality& quality) {
+    Renderer::SetQuality(quality);
+    window_.MakeCurrent();
+    // Without shadows the map keeps its size: nothing samples it.
+    if (quality_.shadowMapSize > 0 && quality_.shadowMapSize != shadowSize_ && shadowTex_)
+        AllocateShadowMap(quality_.shadowMapSize);
+}
+
+bool GlRenderer::BindSceneTarget(glm::ivec2 size) {
+    if (size != sceneSize_ || !sceneFbo_) {
+        if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
+        if (!sceneColor_) glGenRenderbuffers(1, &sceneColor_);
+        if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        sceneSize_ = size;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Drawn at full size instead; a context that cannot do this one thing still draws.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            sceneSize_ = glm::ivec2(0);
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+}
+
 void GlRenderer::Render(const RenderFrame& frame) {
     const std::uint64_t frames = stats_.frames + 1;
     stats_ = RenderStats{};
@@ -368,8 +409,14 @@ void GlRenderer::Render(const RenderFrame& frame) {
     ComputeShadowMatrix(frame);
     DrawShadowPass();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, viewport_.x, viewport_.y);
+    // A render scale below 1 draws the world into a smaller picture, stretched to the window
+    // before the screen layer goes on top at full size.
+    const glm::ivec2 world = glm::max(
+        glm::ivec2(glm::round(glm::vec2(viewport_) * quality_.renderScale)), glm::ivec2(1));
+    const bool scaled = world != viewport_ && BindSceneTarget(world);
+    if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const glm::ivec2 target = scaled ? world : viewport_;
+    glViewport(0, 0, target.x, target.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -396,6 +443,14 @@ void GlRenderer::Render(const RenderFrame& frame) {
     DrawBatches(transparentBatches_, 0, false);
     DrawParticles(frame);
     DrawWorldOverlays(frame);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, world.x, world.y, 0, 0, viewport_.x, viewport_.y,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, viewport_.x, viewport_.y);
+    }
     DrawScreen(frame);
 
     glDepthMask(GL_TRUE);

@@ -44,6 +44,7 @@ public:
     RenderStatus ReadPixels(Image& out) override;
     glm::ivec2 ViewportSize() const override;
     const RenderStats& Stats() const override { return stats_; }
+    void SetQuality(const RenderQuality& quality) override;
 
 private:
     struct GpuMesh {
@@ -161,8 +162,14 @@ private:
     GLuint uiVao_ = 0, uiVbo_ = 0;
     std::size_t uiCapacity_ = 0;
 
-    static constexpr int kShadowSize = 2048;
+    void AllocateShadowMap(int size);
+    // The smaller picture the world is drawn into when the render scale is below 1.
+    bool BindSceneTarget(glm::ivec2 size);
+
+    int shadowSize_ = 0;  // [Units: px] of the allocated shadow map
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    glm::ivec2 sceneSize_{0};
     glm::mat4 lightViewProj_{1.0f};
     glm::mat4 lightView_{1.0f};
     glm::vec3 shadowCenterLight_{0.0f};  // centre of the shadowed volume in light view space

@@ -94,6 +94,18 @@ void GlRenderer::DrawParticles(const RenderFrame& frame) {
         if (!Visible(p.position, p.size, 0)) continue;
         order_.push_back(static_cast<std::uint32_t>(i));
     }
+    // Over the budget, the nearest are drawn: those far away cover the fewest pixels.
+    const auto budget = static_cast<std::size_t>(quality_.particleBudget);
+    if (budget > 0 && order_.size() > budget) {
+        auto nearer = [&](std::uint32_t a, std::uint32_t b) {
+            const glm::vec3 da = frame.particles[a].position - camPos;
+            const glm::vec3 db = frame.particles[b].position - camPos;
+            return glm::dot(da, da) < glm::dot(db, db);
+        };
+        std::nth_element(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(budget),
+                         order_.end(), nearer);
+        order_.resize(budget);
+    }
     // Alpha-blended first, back to front; additive after (order does not matter for them).
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
         const ParticleDraw& pa = frame.particles[a];

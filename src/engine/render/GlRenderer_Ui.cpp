@@ -86,7 +86,9 @@ void GlRenderer::DrawScreen(const RenderFrame& frame) {
     for (const UiCommand& cmd : frame.screen.Commands()) {
         if (const auto* img = std::get_if<UiImage>(&cmd)) {
             ++stats_.uiImages;
-            if (opacity <= 0.0f) continue;
+            // A fully see-through image (a fade or a flash at rest) would blend to nothing; a
+            // software rasteriser still pays for every one of its pixels.
+            if (opacity <= 0.0f || !(img->color.a > 0.0f)) continue;
             const GLuint tex = TextureId(img->texture);
             AddUiBatch(tex);
             const std::size_t before = ui_.size();

@@ -57,7 +57,7 @@ void GlRenderer::ComputeShadowMatrix(const RenderFrame& frame) {
     const SunLight& sun = frame.sun;
     const glm::vec3 dir =
         glm::length(sun.direction) > 1e-6f ? glm::normalize(sun.direction) : glm::vec3(0, -1, 0);
-    shadowsOn_ = sun.shadows && sun.intensity > 0.0f && dir.y < -0.02f;
+    shadowsOn_ = sun.shadows && sun.intensity > 0.0f && dir.y < -0.02f && quality_.shadowMapSize > 0;
     if (!shadowsOn_) return;
     const Camera& cam = frame.camera;
     const float aspect = static_cast<float>(viewport_.x) / static_cast<float>(viewport_.y);
@@ -81,7 +81,7 @@ void GlRenderer::ComputeShadowMatrix(const RenderFrame& frame) {
     lightView_ = glm::lookAt(glm::vec3(0.0f), dir, up);
     glm::vec3 p = glm::vec3(lightView_ * glm::vec4(center, 1.0f));
     // Snap to whole shadow texels so static shadows don't swim as the camera moves.
-    const float texel = 2.0f * radius / static_cast<float>(kShadowSize);
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
     p.x = std::floor(p.x / texel) * texel;
     p.y = std::floor(p.y / texel) * texel;
     shadowCenterLight_ = p;
@@ -209,6 +209,13 @@ void GlRenderer::BuildBatches(std::vector<Item>& items, std::vector<Batch>& out,
         }
         out.push_back({mesh, tex, ds, static_cast<GLint>(i), 1});
     }
+    // The groups themselves nearest first too (by their nearest member): what is near fills the
+    // depth buffer before what it hides is drawn, which a software rasteriser feels most.
+    if (sortByKey)
+        std::stable_sort(out.begin(), out.end(), [&items](const Batch& a, const Batch& b) {
+            return items[static_cast<std::size_t>(a.first)].depth <
+                   items[static_cast<std::size_t>(b.first)].depth;
+        });
 }
 
 void GlRenderer::UploadInstances() {
@@ -294,7 +301,7 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches, GLintptr baseOff
 void GlRenderer::DrawShadowPass() {
     if (!shadowsOn_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -347,7 +354,7 @@ void GlRenderer::SetWorldUniforms(GlProgram& p, const RenderFrame& frame) {
     p.Set("uFog", glm::vec4(frame.fog.start, frame.fog.end, frame.fog.enabled ? 1.0f : 0.0f, 0.0f));
     p.Set("uFogColor", glm::vec3(frame.fog.color));
     p.Set("uShadowOn", shadowsOn_ ? 1 : 0);
-    p.Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(kShadowSize)));
+    p.Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(shadowSize_)));
     p.Set("uTex", 0);
     p.Set("uShadow", 1);
     glActiveTexture(GL_TEXTURE1);

@@ -35,7 +35,7 @@ public:
     explicit PoseBuilder(HumanoidPose& pose) : pose_(pose) {}
 
     glm::mat4 Model(B bone) {
-        Solve();
+        SolveTo(BoneIndex(bone));
         return model_[BoneIndex(bone)];
     }
     glm::vec3 Joint(B bone) { return glm::vec3(Model(bone)[3]); }
@@ -51,7 +51,7 @@ public:
 
     void Set(B bone, glm::quat q) {
         pose_.Local(bone) = q;
-        dirty_ = true;
+        solved_ = std::min(solved_, BoneIndex(bone));
     }
 
     // Sets `bone`'s local rotation so that its model-space rotation becomes `world`.
@@ -96,27 +96,30 @@ private:
         return glm::quat_cast(glm::mat3(x, y, z));
     }
 
-    void Solve() {
-        if (!dirty_) return;
-        for (std::size_t i = 0; i < kHumanoidBoneCount; ++i) {
+    // Bones come parents first, so a change to one bone leaves every bone before it as it was:
+    // only the bones from the first changed one up to the one asked for are composed again.
+    void SolveTo(std::size_t last) {
+        if (pose_.PelvisOffset() != solvedPelvis_) solved_ = 0;
+        for (std::size_t i = solved_; i <= last; ++i) {
             const BoneInfo& info = HumanoidSkeleton::Info(i);
-            const glm::mat4 r = glm::mat4_cast(pose_.Local(static_cast<B>(i)));
+            glm::mat4 r = glm::mat4_cast(pose_.Local(static_cast<B>(i)));
             if (info.parent < 0) {
-                model_[i] = glm::translate(glm::mat4(1.0f), info.joint + pose_.PelvisOffset()) * r;
+                r[3] = glm::vec4(info.joint + pose_.PelvisOffset(), 1.0f);
+                model_[i] = r;
             } else {
                 const auto p = static_cast<std::size_t>(info.parent);
-                model_[i] =
-                    model_[p] *
-                    glm::translate(glm::mat4(1.0f), info.joint - HumanoidSkeleton::Info(p).joint) *
-                    r;
+                r[3] = glm::vec4(info.joint - HumanoidSkeleton::Info(p).joint, 1.0f);
+                model_[i] = model_[p] * r;
             }
         }
-        dirty_ = false;
+        solved_ = std::max(solved_, last + 1);
+        solvedPelvis_ = pose_.PelvisOffset();
     }
 
     HumanoidPose& pose_;
     std::array<glm::mat4, kHumanoidBoneCount> model_{};
-    bool dirty_ = true;
+    std::size_t solved_ = 0;  // bones [0, solved_) are composed from the current pose
+    glm::vec3 solvedPelvis_{0.0f};
 };
 
 // --- legs and arms -----------------------------------------------------------
@@ -643,14 +646,15 @@ BoneTransforms HumanoidPose::ToWorld(const glm::mat4& root) const {
     BoneTransforms out{};
     for (std::size_t i = 0; i < kHumanoidBoneCount; ++i) {
         const BoneInfo& info = HumanoidSkeleton::Info(i);
-        const glm::mat4 r = glm::mat4_cast(local_[i]);
+        // The joint's offset and the bone's rotation as one matrix: one product per bone.
+        glm::mat4 r = glm::mat4_cast(local_[i]);
         if (info.parent < 0) {
-            out[i] = root * glm::translate(glm::mat4(1.0f), info.joint + pelvisOffset_) * r;
+            r[3] = glm::vec4(info.joint + pelvisOffset_, 1.0f);
+            out[i] = root * r;
         } else {
             const auto p = static_cast<std::size_t>(info.parent);
-            out[i] = out[p] *
-                     glm::translate(glm::mat4(1.0f), info.joint - HumanoidSkeleton::Info(p).joint) *
-                     r;
+            r[3] = glm::vec4(info.joint - HumanoidSkeleton::Info(p).joint, 1.0f);
+            out[i] = out[p] * r;
         }
     }
     return out;

@@ -52,6 +52,14 @@ struct RenderStats {
 
 enum class RendererKind : std::uint8_t { OpenGL, Null };
 
+// What a frame may cost: the graphics settings pick these (engine/render has no presets).
+struct RenderQuality {
+    int shadowMapSize = 2048;  // [Units: px] the sun's shadow map's side; 0: no shadows [Limit: 0, 256..4096]
+    float renderScale = 1.0f;  // the world is drawn at this share of the window's size and stretched to it; the screen layer always at full size [Limit: 0.25..1]
+    int particleBudget = 0;    // most particles drawn in a frame, the nearest kept; 0: no limit
+    bool operator==(const RenderQuality&) const = default;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -92,6 +100,14 @@ public:
     // Size of what is drawn into, in pixels.
     virtual glm::ivec2 ViewportSize() const = 0;
     virtual const RenderStats& Stats() const = 0;
+
+    // Takes effect from the next Render. Out-of-range values are brought into range.
+    virtual void SetQuality(const RenderQuality& quality) { quality_ = Clamped(quality); }
+    const RenderQuality& Quality() const { return quality_; }
+    static RenderQuality Clamped(RenderQuality q);
+
+protected:
+    RenderQuality quality_;
 };
 
 // The OpenGL backend drawing into `window` (which must outlive it). Returns

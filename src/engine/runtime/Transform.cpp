@@ -26,6 +26,7 @@ void Transform::setLocalEulerAngles(const Vec3& d) {
 Transform* Transform::parent() const { return parent_ ? &parent_->transform() : nullptr; }
 
 void Transform::MarkWorldDirty() {
+    ++anyChange_;
     ++worldVersion_;
     if (worldDirty_) return;
     worldDirty_ = true;

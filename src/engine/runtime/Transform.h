@@ -53,6 +53,8 @@ public:
     // Rises every time this transform's world values may have changed (its own change or one
     // above it), so a service that mirrors it (physics) can skip what did not move.
     std::uint32_t worldVersion() const { return worldVersion_; }
+    // Rises whenever any transform changes, so such a service can tell that nothing moved at all.
+    static std::uint32_t anyChange() { return anyChange_; }
 
     Vec3 forward() const { return rotation() * math::kForward; }
     Vec3 right() const { return rotation() * math::kRight; }
@@ -111,6 +113,7 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool worldDirty_ = true;
     std::uint32_t worldVersion_ = 0;
+    static inline std::uint32_t anyChange_ = 0;
 };
 
 }  // namespace engine

@@ -68,7 +68,12 @@ void Figure::BuildDraw(float timeSeconds, float dt, render::FigureDraw& out) {
     if (anim && !anim->isActiveAndEnabled()) anim = nullptr;
 
     view::PoseRequest req;
-    req.fallback = view::PoseKindFromName(pose).value_or(render::PoseKind::Idle);
+    if (!fallbackKnown_ || fallbackName_ != pose) {
+        fallbackName_ = pose;
+        fallbackKind_ = view::PoseKindFromName(pose).value_or(render::PoseKind::Idle);
+        fallbackKnown_ = true;
+    }
+    req.fallback = fallbackKind_;
     req.fallbackPhase = posePhase;
     req.timeSeconds = timeSeconds;
     req.aimPitchDegrees = aimPitch;

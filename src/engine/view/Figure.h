@@ -63,6 +63,10 @@ private:
     render::HumanoidPose fadeFrom_;
     render::HumanoidPose lastPose_;
     float fadeLeft_ = 0.0f;
+    // `pose` as last looked up, so a frame does not read the name again while it stays.
+    std::string fallbackName_;
+    render::PoseKind fallbackKind_ = render::PoseKind::Idle;
+    bool fallbackKnown_ = false;
 };
 
 render::GunKind GunKindFromName(std::string_view name);

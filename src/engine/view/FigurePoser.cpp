@@ -176,7 +176,14 @@ std::optional<PoseKind> PoseKindFromName(std::string_view name) {
 
 HumanoidPose PoseFromAnimator(const Animator* animator, const PoseRequest& r, PoseKind* primary) {
     const float fallbackPhase = r.fallbackPhase >= 0.0f ? r.fallbackPhase : r.timeSeconds;
-    HumanoidPose pose = HumanoidPose::Make(Params(r.fallback, fallbackPhase, r));
+    // The figure's own pose stands under the layers; a base layer replaces it whole, so it is
+    // only made when no base layer is playing.
+    HumanoidPose pose;
+    bool posed = false;
+    auto fallback = [&] {
+        if (!posed) pose = HumanoidPose::Make(Params(r.fallback, fallbackPhase, r));
+        posed = true;
+    };
     PoseKind dominant = r.fallback;
     if (animator && animator->hasController()) {
         // The base layer, then each upper layer with weight laid over it by that weight.
@@ -196,10 +203,17 @@ HumanoidPose PoseFromAnimator(const Animator* animator, const PoseRequest& r, Po
                 lp = HumanoidPose::Blend(lp, np, s.blend);
                 if (s.blend >= 0.5f) shown = next;
             }
-            pose = layer == 0 ? lp : HumanoidPose::Blend(pose, lp, weight);
+            if (layer == 0) {
+                pose = lp;
+                posed = true;
+            } else {
+                fallback();
+                pose = HumanoidPose::Blend(pose, lp, weight);
+            }
             if (layer == 0 || weight >= 0.5f) dominant = shown;
         }
     }
+    fallback();
     if (primary) *primary = dominant;
     return pose;
 }

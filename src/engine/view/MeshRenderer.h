@@ -3,6 +3,7 @@
 // game made in code. Shown while the component is enabled on an active object.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "engine/view/Material.h"
 
 namespace engine {
+
+namespace view {
+class ViewSystem;
+}
 
 class MeshRenderer : public Component {
     HC_COMPONENT(MeshRenderer, Component)
@@ -52,8 +57,21 @@ public:
 private:
     template <class>
     friend class view::DrawRegistry;
+    friend class view::ViewSystem;
     int drawSlot_ = -1;
     std::shared_ptr<const render::MeshData> customMesh_;
+    // What the view made of `mesh` and of the material's picture when it last drew this, kept
+    // while the names stay the same: most of a level's renderers never change either.
+    struct ViewCache {
+        std::string mesh;
+        int kind = -1;  // not looked up yet
+        int primitive = 0;
+        int gun = 0;
+        std::string texture;
+        std::uint64_t textureView = 0;  // which view's picture table the handle is from
+        render::TextureHandle textureHandle{};
+    };
+    ViewCache viewCache_;
 };
 
 }  // namespace engine

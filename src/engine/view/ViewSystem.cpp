@@ -54,10 +54,10 @@ NamedMesh ResolveMesh(const std::string& name) {
     return {};
 }
 
-render::Material ToRenderMaterial(const Material& m, ViewSystem& view) {
+render::Material ToRenderMaterial(const Material& m, render::TextureHandle texture) {
     render::Material out;
     out.color = m.color;
-    out.texture = m.texture.empty() ? render::TextureHandle{} : view.Texture(m.texture);
+    out.texture = texture;
     out.tint = m.tintColor;
     out.textureOffset = m.textureOffset;
     out.textureScale = m.textureScale;
@@ -114,6 +114,8 @@ bool IsSafeContentName(const std::string& name) {
 }  // namespace
 
 ViewSystem::ViewSystem(render::Renderer& renderer) : renderer_(renderer) {
+    static std::uint64_t views = 0;
+    id_ = ++views;
     // The particle simulation joins the world on first use; make that now,
     // not from inside the render pass over the world's systems.
     (void)ParticleSimulation::Get();
@@ -190,37 +192,53 @@ void ViewSystem::OnSceneUnloading(Scene&) {
 void ViewSystem::CollectMeshes(render::RenderFrame& frame) {
     DrawRegistry<MeshRenderer>::Get().ForEach([&](MeshRenderer& mr) {
         if (!mr.isActiveAndEnabled()) return;
-        const glm::mat4 world = ToRender(mr.transform().localToWorldMatrix());
-        const auto layer = static_cast<std::uint8_t>(mr.gameObject().layer());
-        render::MeshDraw d;
-        d.world = world;
-        d.material = ToRenderMaterial(mr.material, *this);
-        d.layer = layer;
+        MeshRenderer::ViewCache& cache = mr.viewCache_;
+        render::TextureHandle texture{};
+        if (!mr.material.texture.empty()) {
+            if (cache.textureView != id_ || cache.texture != mr.material.texture) {
+                cache.texture = mr.material.texture;
+                cache.textureHandle = Texture(mr.material.texture);
+                cache.textureView = id_;
+            }
+            texture = cache.textureHandle;
+        }
+        render::MeshDraw& d = frame.meshes.emplace_back();
+        d.world = ToRender(mr.transform().localToWorldMatrix());
+        d.material = ToRenderMaterial(mr.material, texture);
+        d.layer = static_cast<std::uint8_t>(mr.gameObject().layer());
         d.castShadows = mr.castShadows && !d.material.transparent;
         d.receiveShadows = mr.receiveShadows;
         if (mr.customMesh()) {
             d.mesh = CustomMesh(mr.customMesh());
-            if (d.mesh.Valid()) frame.meshes.push_back(d);
+            if (!d.mesh.Valid()) frame.meshes.pop_back();
             return;
         }
-        const NamedMesh named = ResolveMesh(mr.mesh);
-        if (named.kind == NamedMesh::Primitive) {
-            d.mesh = render::PrimitiveMesh(named.primitive);
-            frame.meshes.push_back(d);
-        } else if (named.kind == NamedMesh::Quad) {
+        if (cache.kind < 0 || cache.mesh != mr.mesh) {
+            const NamedMesh named = ResolveMesh(mr.mesh);
+            cache.mesh = mr.mesh;
+            cache.kind = named.kind;
+            cache.primitive = static_cast<int>(named.primitive);
+            cache.gun = static_cast<int>(named.gun);
+        }
+        if (cache.kind == NamedMesh::Primitive) {
+            d.mesh = render::PrimitiveMesh(static_cast<render::Primitive>(cache.primitive));
+        } else if (cache.kind == NamedMesh::Quad) {
             if (!quad_) quad_ = MakeQuad();
             d.mesh = CustomMesh(quad_);
-            if (d.mesh.Valid()) frame.meshes.push_back(d);
-        } else if (named.kind == NamedMesh::Gun) {
+            if (!d.mesh.Valid()) frame.meshes.pop_back();
+        } else if (cache.kind == NamedMesh::Gun) {
             // A built model: each part keeps its own colour, tinted by the material.
-            for (const render::ModelPart& part : render::GunModel::Get(named.gun).parts) {
-                render::MeshDraw pd = d;
+            const render::MeshDraw whole = d;
+            frame.meshes.pop_back();
+            for (const render::ModelPart& part :
+                 render::GunModel::Get(static_cast<render::GunKind>(cache.gun)).parts) {
+                render::MeshDraw& pd = frame.meshes.emplace_back(whole);
                 pd.mesh = render::PrimitiveMesh(part.primitive);
-                pd.world = world * part.transform;
+                pd.world = whole.world * part.transform;
                 pd.material.color = part.color * mr.material.color;
-                frame.meshes.push_back(pd);
             }
         } else {
+            frame.meshes.pop_back();
             static std::vector<std::string> reported;
             if (std::find(reported.begin(), reported.end(), mr.mesh) == reported.end()) {
                 reported.push_back(mr.mesh);

@@ -78,6 +78,7 @@ private:
     ScreenSource screenSource_;
     std::function<void()> afterRender_;
     int frameInterval_ = 1;
+    std::uint64_t id_ = 0;  // tells this view's picture handles from another's
     long long framesSeen_ = 0;
     std::unordered_map<std::string, render::TextureHandle> textures_;
     struct CustomEntry {
