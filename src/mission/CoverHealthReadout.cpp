@@ -32,6 +32,9 @@ void CoverHealthReadout::Update() {
                       : fraction > 0.2f  ? engine::Color(0.95f, 0.7f, 0.15f, 1.0f)
                                          : engine::Color(0.9f, 0.2f, 0.15f, 1.0f);
     }
-    if (engine::ui::Text* text = txt_Value.Get())
-        text->text = Label(std::max(0.0f, cover->f_CoverCurrentHealth), cover->f_CoverMaxHealth);
+    if (engine::ui::Text* text = txt_Value.Get()) {
+        // The label changes a few times a fight; a new string every frame would be laid out anew.
+        std::string label = Label(std::max(0.0f, cover->f_CoverCurrentHealth), cover->f_CoverMaxHealth);
+        if (text->text != label) text->text = std::move(label);
+    }
 }

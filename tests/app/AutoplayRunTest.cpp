@@ -406,6 +406,27 @@ TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsTheFirstTwoMissionsInTurn) 
     EXPECT_EQ(StaticVariables::iUnlockedLevel(), 3);
 }
 
+TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsTheFirstSevenMissionsInTurn) {
+    // Every kind of the first theme but the train's: assault, sniper, stealth in the warehouses,
+    // the minigun chief, the partner covered from the roof and the launcher, each with the gun
+    // the gun page offers for it.
+    const RunResult r = Hardcover({"--autoplay", "--missions", "7", "--no-draw", "--frames",
+                                   "60000", "--clock", "2030-06-01 10:00:00"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto done = r.Of("autoplay");
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back().value("won", -1), 7) << done.back().dump();
+    std::vector<int> completed;
+    for (const auto& e : r.Of("outcome")) {
+        EXPECT_EQ(e.value("result", ""), "complete") << e.dump();
+        completed.push_back(e.value("mission", 0));
+    }
+    EXPECT_EQ(completed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    OpenStore();
+    for (int m = 1; m <= 7; ++m) EXPECT_GE(StaticVariables::GetLevelStars(m), 1) << "mission " << m;
+    EXPECT_EQ(StaticVariables::iUnlockedLevel(), 8);
+}
+
 INSTANTIATE_TEST_SUITE_P(SlumStreet, AssaultMissionRunTest,
                          ::testing::Values(AssaultMission{3, 1}, AssaultMission{9, 0}),
                          [](const ::testing::TestParamInfo<AssaultMission>& p) {
