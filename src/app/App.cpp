@@ -2,6 +2,7 @@
 // Everything per frame happens inside World::RunFrame; this file only decides how long a frame is.
 #include "app/App.h"
 
+#include "app/ContentCheck.h"
 #include "app/Frontend.h"
 
 #include <algorithm>
@@ -138,6 +139,14 @@ private:
 int Run(const Options& o) {
     engine::Log::Init(ParseLevel(o.logLevel));
     if (o.seed) engine::Random::InitState(*o.seed);
+
+    // The check reads content only: no store, no lock, no window.
+    if (o.checkCommand) {
+        if (!o.contentDir.empty()) engine::SetContentDir(o.contentDir);
+        // The loaders log what they also report; at the default level only the report is read.
+        if (o.logLevel == "info") engine::Log::SetLevel(engine::LogLevel::Error);
+        return RunContentCheck(std::cout);
+    }
 
     std::string error;
     const std::string storePath = engine::DefaultPrefStorePath(o.dataDir);

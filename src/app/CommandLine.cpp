@@ -144,6 +144,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     prefs->allow_extras();
     prefs->prefix_command();
 
+    CLI::App* check = cli.add_subcommand(
+        "check", "Load every scene, template, animator controller, table and mission layout of the content "
+                 "folder (--content) without playing, print one line per problem; exit code 1 if any");
+    // `hardcover check --content DIR` reads as naturally as `hardcover --content DIR check`.
+    check->fallthrough();
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -202,6 +208,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ParsePress(v, p);  // already checked
         o.presses.push_back(std::move(p));
     }
+    o.checkCommand = check->parsed();
     if (prefs->parsed()) {
         o.prefsCommand = true;
         o.prefsArgs = prefs->remaining();

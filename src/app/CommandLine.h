@@ -57,6 +57,9 @@ struct Options {
     // window benchmark reads it).
     std::optional<int64_t> frameStats;
 
+    // `hardcover check`: the content check (see ContentCheck.h); plays nothing.
+    bool checkCommand = false;
+
     // `hardcover prefs ...`
     bool prefsCommand = false;
     std::vector<std::string> prefsArgs;

@@ -61,6 +61,19 @@ set -e
 [ "$(grep -c 'error' "$work/bad-scene.err")" = 1 ] || fail "malformed scene: not one error line: $(cat "$work/bad-scene.err")"
 grep 'error' "$work/bad-scene.err" | grep -q "scenes/MenuScene.json: line 2, column" \
   || fail "malformed scene: the error names no file and line: $(cat "$work/bad-scene.err")"
+# The content check on the same copy: the problem on its own line of standard output, the
+# summary last, exit code 1; either order of `check` and `--content` reads the same folder.
+for order in "check --content $work/content" "--content $work/content check"; do
+  set +e
+  # shellcheck disable=SC2086
+  "$bin" $order >"$work/check.out" 2>"$work/check.err"; code=$?
+  set -e
+  [ "$code" = 1 ] || fail "check ($order) of a broken copy: exit code $code (expected 1)"
+  grep -q "scenes/MenuScene.json: line 2, column" "$work/check.out" \
+    || fail "check ($order): no line for the malformed scene: $(cat "$work/check.out")"
+  tail -n 1 "$work/check.out" | grep -q '^hardcover check: .*: [0-9]* problems\?$' \
+    || fail "check ($order): the summary is not the last line: $(cat "$work/check.out")"
+done
 # --press goes through the screen layer's press path at the given game time.
 cp -r "$content_src" "$work/press"
 cat > "$work/press/scenes/MenuScene.json" <<'JSON'

@@ -6,7 +6,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "levels"))
 from scenekit import load_missions, write_data  # noqa: E402
+from layouts import kinds_used, load_definition  # noqa: E402
 
 GENERATOR = "tools/content/make_star_records.py"
 # A mission in two kind lists takes the first of this order, the order in which the game's
@@ -70,6 +72,22 @@ def boss(m, p, step):
                 i_TargetTimeInSec=max(300 - 8 * step, 220), str_CompleteLevelDescription=f"Destroy the giant that guards {p}")
 
 
+def within_limit(r, row):
+    """A time star asks for a sixth of the mission's time limit to spare at least: a target at or
+    past the limit would come free with every win."""
+    if "i_TargetTimeInSec" in r:
+        r["i_TargetTimeInSec"] = min(r["i_TargetTimeInSec"], row["time"] * 5 // 6)
+    return r
+
+
+def has_civilians(row):
+    """Whether the mission's civilians are in play: the catalogue plans them, and once the mission
+    has a layout, the layout brings them (a star for sparing nobody would come with every win)."""
+    if not row["civilians"]:
+        return False
+    return "layout" not in row or "AI_Civilians" in kinds_used(load_definition(row["layout"]))
+
+
 def record(row):
     m = row["mission"]
     p = PLACE[row["theme"]]
@@ -77,14 +95,14 @@ def record(row):
     r = {"mission": m, "comment": row["name"], "Star1Condition": "CompleteLevel"}
     kind = kind_of(row)
     if kind == "assault":
-        r.update(assault(m, p, step, row["civilians"]))
+        r.update(assault(m, p, step, has_civilians(row)))
     elif kind == "sniper":
         r.update(sniper(m, p, step, row["protect"]))
     elif kind == "rpg":
         r.update(rpg(m, p, step, row["protect"]))
     else:
         r.update({"stealth": stealth, "train": train, "boss": boss}[kind](m, p, step))
-    return r
+    return within_limit(r, row)
 
 
 def main():
