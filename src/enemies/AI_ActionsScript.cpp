@@ -4,6 +4,10 @@
 
 #include <array>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Instantiate.h"
 #include "engine/runtime/Random.h"
 #include "state/MissionEvents.h"
 
@@ -123,6 +127,27 @@ bool AI_ActionsScript::CountFiringEvent(std::int32_t& shotCounter) const {
 engine::Vec3 AI_ActionsScript::SpreadAimPoint(const engine::Vec3& target) const {
     const float r = engine::Random::Range(-mfGunAccuracy, mfGunAccuracy);
     return target + engine::Vec3(r, r, r);
+}
+
+engine::GameObject* AI_ActionsScript::FireRound(const engine::GameObject& bulletTemplate,
+                                                engine::Vec3 from, engine::Quat turn,
+                                                engine::Vec3 aim, float impulse,
+                                                float flashSeconds,
+                                                engine::Handle<engine::GameObject>& flash) {
+    if (const engine::GameObject* flashTemplate = obj_MuzzleFlash.Get()) {
+        engine::GameObject* made = engine::Instantiate(*flashTemplate, from, turn);
+        if (auto* ps = made->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
+        engine::Destroy(made, flashSeconds);
+        flash = made;
+    }
+    // The shooter's own source carries its gun's report, so every round fired is heard.
+    if (auto* gun = gameObject().GetComponent<engine::AudioSource>(); gun && gun->clip)
+        gun->PlayOneShot(gun->clip);
+    engine::GameObject* bullet = engine::Instantiate(bulletTemplate, from, turn);
+    const engine::Vec3 along = aim - from;
+    if (auto* body = bullet->GetComponent<engine::Rigidbody>(); body && glm::length(along) > 1e-6f)
+        body->AddForce(glm::normalize(along) * impulse, engine::ForceMode::Impulse);
+    return bullet;
 }
 
 AI_Difficulty AI_ActionsScript::CoverSoldierDifficulty(int level) {

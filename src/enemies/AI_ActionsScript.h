@@ -92,6 +92,12 @@ public:
     // The point to shoot at: the target with one random r in [-spread, +spread] added to x, y
     // and z alike.
     engine::Vec3 SpreadAimPoint(const engine::Vec3& target) const;
+    // One round from `from` towards `aim`: the muzzle flash (`obj_MuzzleFlash`, played, gone
+    // after `flashSeconds`, kept in `flash`), the shooter's own report (its AudioSource's clip),
+    // and the bullet turned by `turn` and pushed along the line by `impulse`. Returns the bullet.
+    engine::GameObject* FireRound(const engine::GameObject& bulletTemplate, engine::Vec3 from,
+                                  engine::Quat turn, engine::Vec3 aim, float impulse,
+                                  float flashSeconds, engine::Handle<engine::GameObject>& flash);
 
     // ---- difficulty tables ----
     // Cover soldier and jeep gunner by mi_AILevel; levels outside 1..8 take the hardest row.

@@ -273,23 +273,9 @@ void AI_BehaviuorScript::ShootPLAyer() {
     }
     const engine::Vec3 from = muzzle->transform().position();
     const engine::Vec3 aim = SpreadAimPoint(target->transform().position());
-
-    if (const GameObject* flashTemplate = obj_MuzzleFlash.Get()) {
-        GameObject* flash = engine::Instantiate(*flashTemplate, from, kIdentity);
-        if (auto* ps = flash->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
-        engine::Destroy(flash, 0.2f);
-        bulletShot = flash;
-    }
-
-    // The soldier's own source carries its rifle's report, so every round fired is heard.
-    if (auto* gun = gameObject().GetComponent<engine::AudioSource>(); gun && gun->clip)
-        gun->PlayOneShot(gun->clip);
-
-    GameObject* bullet = engine::Instantiate(*bulletTemplate, from, kIdentity);
+    GameObject* bullet =
+        FireRound(*bulletTemplate, from, kIdentity, aim, kBulletImpulse, 0.2f, bulletShot);
     NewBullet = bullet;
     if (auto* script = bullet->GetComponent<AI_bulletScript>())
         script->iBulletHitVal = BulletHitValueForLevel(mi_AILevel);
-    const engine::Vec3 along = aim - from;
-    if (auto* body = bullet->GetComponent<engine::Rigidbody>(); body && glm::length(along) > 1e-6f)
-        body->AddForce(glm::normalize(along) * kBulletImpulse, engine::ForceMode::Impulse);
 }

@@ -108,25 +108,14 @@ void AI_JeepArmy::ChopperShootPLAyer() {
     const engine::Vec3 from = muzzle->transform().position();
     const engine::Quat turn = muzzle->transform().rotation();
     const engine::Vec3 aim = SpreadAimPoint(target->transform().position());
-    if (const GameObject* flashTemplate = obj_MuzzleFlash.Get()) {
-        GameObject* flash = engine::Instantiate(*flashTemplate, from, turn);
-        if (auto* ps = flash->GetComponentInChildren<engine::ParticleSystem>()) ps->Play();
-        engine::Destroy(flash, kFlashSeconds);
-        GunShotEffect = flash;
-    }
-    // The gunner's own source carries his rifle's report, so every round fired is heard.
-    if (auto* gun = gameObject().GetComponent<engine::AudioSource>(); gun && gun->clip)
-        gun->PlayOneShot(gun->clip);
     // The bullet keeps its template's damage: a jeep gunner's rounds all do the same.
-    GameObject* bullet = engine::Instantiate(*bulletTemplate, from, turn);
-    const engine::Vec3 along = aim - from;
+    GameObject* bullet =
+        FireRound(*bulletTemplate, from, turn, aim, kBulletImpulse, kFlashSeconds, GunShotEffect);
+    // The round leaves with the speed of the jeep it is fired from: from a jeep keeping pace
+    // with the train, a round that did not would fall behind the rider it was aimed at.
     if (auto* body = bullet->GetComponent<engine::Rigidbody>();
-        body && glm::length(along) > 1e-6f) {
-        body->AddForce(glm::normalize(along) * kBulletImpulse, engine::ForceMode::Impulse);
-        // The round leaves with the speed of the jeep it is fired from: from a jeep keeping pace
-        // with the train, a round that did not would fall behind the rider it was aimed at.
+        body && glm::length(aim - from) > 1e-6f)
         body->AddForce(CarrierVelocity(), engine::ForceMode::VelocityChange);
-    }
 }
 
 engine::Vec3 AI_JeepArmy::CarrierVelocity() const {
