@@ -23,10 +23,6 @@ using engine::GameObject;
 
 const engine::Quat kIdentity(1, 0, 0, 0);
 
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
 }  // namespace
 
 HC_DEFINE_COMPONENT(AI_BehaviuorScript) {
@@ -84,11 +80,11 @@ void AI_BehaviuorScript::Update() {
     engine::NavMeshAgent* a = agent.Get();
     if (engine::Animator* anim = driver ? driver->anim_Character.Get() : nullptr) {
         // Pauses and pop-ups freeze the soldier mid-stride; play resumes it where it stood.
-        const bool playing = InGame();
+        const bool playing = StaticVariables::InGame();
         anim->speed = playing ? 1.0f : 0.0f;
         if (a) a->speed = playing ? animSpeed : 0.0f;
     }
-    if (!InGame() || MbReachedPOs) return;
+    if (!StaticVariables::InGame() || MbReachedPOs) return;
     // Dead soldiers never reach cover: the run ends where they fell.
     if (!mbalive) return;
     const float remaining = (a && a->enabled()) ? a->remainingDistance() : 0.0f;

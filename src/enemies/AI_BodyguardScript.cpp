@@ -20,10 +20,6 @@ using engine::Vec3;
 
 const engine::Quat kIdentity(1, 0, 0, 0);
 
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
 }  // namespace
 
 HC_DEFINE_COMPONENT(AI_BodyguardScript) {
@@ -64,7 +60,7 @@ void AI_BodyguardScript::Update() {
     if (_isDead) return;
     engine::NavMeshAgent* a = agent.Get();
     engine::Animator* anim = myAnimator.Get();
-    if (!InGame()) {
+    if (!StaticVariables::InGame()) {
         if (a && a->enabled()) a->Stop();
         if (anim) anim->speed = 0.0f;
         return;

@@ -24,10 +24,6 @@ using engine::Vec3;
 
 const engine::Quat kIdentity(1, 0, 0, 0);
 
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
 }  // namespace
 
 HC_DEFINE_COMPONENT(AI_BossScript) {
@@ -61,7 +57,7 @@ void AI_BossScript::Start() {
 engine::Routine AI_BossScript::RouteRoutine(float delay) {
     const Handle<AI_BossScript> self(this);
     for (;;) {
-        while (!InGame()) {
+        while (!StaticVariables::InGame()) {
             co_await engine::NextFrame{};
             if (!self) co_return;
         }
@@ -109,7 +105,7 @@ engine::Routine AI_BossScript::FirePhase(float firstWait) {
 engine::Routine AI_BossScript::ShootingFreaquency(float delay) {
     const Handle<AI_BossScript> self(this);
     for (;;) {
-        while (!InGame()) {
+        while (!StaticVariables::InGame()) {
             co_await engine::NextFrame{};
             if (!self) co_return;
         }
@@ -152,7 +148,7 @@ void AI_BossScript::FireOnce() {
 }
 
 void AI_BossScript::Update() {
-    const bool playing = InGame();
+    const bool playing = StaticVariables::InGame();
     if (engine::NavMeshAgent* a = agent.Get()) a->speed = playing && mbAlive ? PlayerSpeed : 0.0f;
     if (engine::Animator* anim = myanimator.Get()) anim->speed = playing ? 1.0f : 0.0f;
     if (!playing || posLock || !mbAlive) return;

@@ -32,10 +32,6 @@ namespace {
 
 using engine::GameObject;
 
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
 }  // namespace
 
 void AI_JeepArmy::OnEnable() {
@@ -56,7 +52,7 @@ void AI_JeepArmy::SetAiConfigurationFunction() {
 
 void AI_JeepArmy::Update() {
     // A gunner whose jeep was blown up under him has stopped fighting.
-    if (dead_ || !InGame() || (mbAmSeeing && !StartShoot)) return;
+    if (dead_ || !StaticVariables::InGame() || (mbAmSeeing && !StartShoot)) return;
     GameObject* target = mt_playerCharacter.Get();
     if (!target) {
         // The gunner can be made before the rig (a test scene, a late player): look again.
@@ -89,7 +85,7 @@ engine::Routine AI_JeepArmy::FiringCycle() {
 
 void AI_JeepArmy::ChopperShootPLAyer() {
     // No rounds from a wreck: the jeep's destruction clears StartShoot.
-    if (!InGame() || !mbAmSeeing || !StartShoot || dead_) return;
+    if (!StaticVariables::InGame() || !mbAmSeeing || !StartShoot || dead_) return;
     if (!CountFiringEvent(miBulletNo)) return;
     const GameObject* muzzle = BulletPosition.Get();
     const GameObject* target = T_aiTarget.Get();

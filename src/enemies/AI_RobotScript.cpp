@@ -25,10 +25,6 @@ using engine::Vec3;
 
 const engine::Quat kIdentity(1, 0, 0, 0);
 
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
 // Turns `who` towards `target` on the ground plane only, by `t` of the way.
 void TurnTowards(engine::Transform& who, const Vec3& target, float t) {
     Vec3 toward = target - who.position();
@@ -79,7 +75,7 @@ void AI_RobotScript::OnEnable() {
 engine::Routine AI_RobotScript::RouteRoutine(float delay) {
     const Handle<AI_RobotScript> self(this);
     for (;;) {
-        while (!InGame()) {
+        while (!StaticVariables::InGame()) {
             co_await engine::NextFrame{};
             if (!self) co_return;
         }
@@ -100,7 +96,7 @@ engine::Routine AI_RobotScript::RouteRoutine(float delay) {
 
 void AI_RobotScript::Update() {
     engine::NavMeshAgent* a = agent.Get();
-    const bool playing = InGame();
+    const bool playing = StaticVariables::InGame();
     if (a && a->enabled()) a->setIsStopped(!(playing && mbAlive));
     if (engine::Animator* anim = anim_Character.Get()) anim->speed = playing ? 1.0f : 0.0f;
     if (!playing || !mbalive || !a) return;
@@ -132,7 +128,7 @@ void AI_RobotScript::Update() {
 engine::Routine AI_RobotScript::ShootingFreaquency(float delay) {
     const Handle<AI_RobotScript> self(this);
     for (;;) {
-        while (!InGame()) {
+        while (!StaticVariables::InGame()) {
             co_await engine::NextFrame{};
             if (!self) co_return;
         }

@@ -13,7 +13,7 @@ using engine::GameObject;
 using engine::Vec3;
 
 bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
+    return StaticVariables::InGame();
 }
 
 void Drift(GameObject& aircraft, const Vec3& centre, float reach, float roll, float pitch,

@@ -12,10 +12,6 @@ namespace {
 using engine::GameObject;
 using engine::Handle;
 
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
 }  // namespace
 
 HC_DEFINE_COMPONENT(BossGuardScript) {
@@ -40,7 +36,7 @@ void BossGuardScript::OnEnable() {
 engine::Routine BossGuardScript::RouteRoutine(float delay) {
     const Handle<BossGuardScript> self(this);
     for (float wait = delay;; wait = 1.0f) {
-        while (!InGame()) {
+        while (!StaticVariables::InGame()) {
             co_await engine::NextFrame{};
             if (!self) co_return;
         }
@@ -73,7 +69,7 @@ void BossGuardScript::StartEscorts() {
 
 void BossGuardScript::Update() {
     engine::NavMeshAgent* a = agent.Get();
-    const bool playing = InGame();
+    const bool playing = StaticVariables::InGame();
     if (a && a->enabled()) a->setIsStopped(!(playing && mbalive));
     if (engine::Animator* anim = Myanimator.Get()) anim->speed = playing ? 1.0f : 0.0f;
 }

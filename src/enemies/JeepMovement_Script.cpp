@@ -35,14 +35,6 @@ HC_DEFINE_COMPONENT(JeepMovement_Script) {
     t.op("LeaveWave", &JeepMovement_Script::LeaveWave);
 }
 
-namespace {
-
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
-}  // namespace
-
 void JeepMovement_Script::Awake() {
     agent = gameObject().GetComponent<engine::NavMeshAgent>();
     if (engine::NavMeshAgent* a = agent.Get()) a->speed = MfSpeed;
@@ -84,7 +76,7 @@ void JeepMovement_Script::Drive() {
         ++reachedPoint;
     }
     // A paused game holds the traffic where it is.
-    if (!InGame()) {
+    if (!StaticVariables::InGame()) {
         a->Stop();
         return;
     }

@@ -26,14 +26,6 @@ HC_DEFINE_COMPONENT(TrainMovement_Script) {
     t.op("EnablePlayer", &TrainMovement_Script::EnablePlayer);
 }
 
-namespace {
-
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
-}  // namespace
-
 void TrainMovement_Script::Awake() {
     Instance = this;
 }
@@ -88,7 +80,7 @@ void TrainMovement_Script::Start() {
 }
 
 void TrainMovement_Script::Update() {
-    if (!InGame()) return;
+    if (!StaticVariables::InGame()) return;
     const float dt = engine::Time::deltaTime();
     transform().setPosition(transform().position() + transform().forward() * (dt * mfTrainSpeed));
     if (engine::GameObject* body = TrainPart.Get()) {
@@ -107,7 +99,7 @@ void TrainMovement_Script::Update() {
 }
 
 engine::Vec3 TrainMovement_Script::Velocity() const {
-    if (!InGame()) return engine::Vec3(0.0f);
+    if (!StaticVariables::InGame()) return engine::Vec3(0.0f);
     return transform().forward() * mfTrainSpeed;
 }
 

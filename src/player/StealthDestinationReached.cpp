@@ -12,10 +12,6 @@ namespace {
 
 const engine::MessageId kTyping{"TypingAnimationCall"};
 
-bool InGame() {
-    return StaticVariables::mPopUpState == ePOPUP_STATE::InGame;
-}
-
 }  // namespace
 
 HC_DEFINE_COMPONENT(StealthDestinationReached) {
@@ -31,7 +27,7 @@ void StealthDestinationReached::OnTriggerEnter(engine::Collider& other) {
     if (_isComplete) return;
     _isComplete = true;
     if (!mb_isShowCinematics) {
-        if (InGame()) mission_events::Emit(MissionEvent::StealthDestinationReached);
+        if (StaticVariables::InGame()) mission_events::Emit(MissionEvent::StealthDestinationReached);
         return;
     }
     const auto& children = transform().children();
@@ -40,11 +36,11 @@ void StealthDestinationReached::OnTriggerEnter(engine::Collider& other) {
     if (playerChildren.size() > 1)
         playerChildren[1]->SendMessage(kTyping, engine::Arg(mf_yAxis),
                                        engine::SendMessageOptions::DontRequireReceiver);
-    if (!StaticVariables::isLFCalled && InGame()) StartCoroutine(CompleteAfterHacking(), "Hacking");
+    if (!StaticVariables::isLFCalled && StaticVariables::InGame()) StartCoroutine(CompleteAfterHacking(), "Hacking");
 }
 
 engine::Routine StealthDestinationReached::CompleteAfterHacking() {
     co_await engine::WaitForSeconds(kHackingSeconds);
-    if (!StaticVariables::isLFCalled && InGame())
+    if (!StaticVariables::isLFCalled && StaticVariables::InGame())
         mission_events::Emit(MissionEvent::StealthDestinationReached);
 }

@@ -103,6 +103,8 @@ struct StaticVariables {
 
     // ---- Screen and flow state ------------------------------------------------------------
     static inline PopUpStateField mPopUpState = ePOPUP_STATE::None;
+    // Whether a mission is being played: no page or pop-up stands over it.
+    static bool InGame() { return mPopUpState == ePOPUP_STATE::InGame; }
     static inline eLEVEL_GUN_STATE mGunSelectedState = eLEVEL_GUN_STATE::Assault;
     static inline ePLAYER_STATE enum_playerState = ePLAYER_STATE::None;
     static inline std::string sSceneToBeLoaded = "MenuScene";
