@@ -590,4 +590,19 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                              return "Mission" + std::to_string(p.param.mission);
                          });
 
+// The harbour: Quay Road from the Harbour Office up the quay to the Apron, the hardest street
+// fights of the game. Every dock mission that can be played is won by the bot and lost by a
+// player who only watches; each case is its own test, so they run side by side.
+INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
+                         ::testing::Values(HeavyMission{38, 0, "Player died due to low health!!", 97},
+                                           HeavyMission{41, 0, "Player died due to low health!!", 52},
+                                           HeavyMission{44, 0, "Player died due to low health!!", 55},
+                                           HeavyMission{48, 0, "Player died due to low health!!", 55},
+                                           HeavyMission{49, 0, "Player died due to low health!!", 43},
+                                           HeavyMission{51, 0, "Player died due to low health!!", 37},
+                                           HeavyMission{53, 0, "Player died due to low health!!", 31}),
+                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
 }  // namespace
