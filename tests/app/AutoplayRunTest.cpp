@@ -596,9 +596,13 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
 INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
                          ::testing::Values(HeavyMission{38, 0, "Player died due to low health!!", 97},
                                            HeavyMission{41, 0, "Player died due to low health!!", 52},
+                                           // The warlord with his minigun on the Apron.
+                                           HeavyMission{42, 0, "Player died due to low health!!", 55},
                                            HeavyMission{44, 0, "Player died due to low health!!", 55},
                                            HeavyMission{48, 0, "Player died due to low health!!", 55},
                                            HeavyMission{49, 0, "Player died due to low health!!", 43},
+                                           // The iron giant at its strongest under the gantry crane.
+                                           HeavyMission{50, 0, "Player died due to low health!!", 49},
                                            HeavyMission{51, 0, "Player died due to low health!!", 37},
                                            HeavyMission{53, 0, "Player died due to low health!!", 31}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
