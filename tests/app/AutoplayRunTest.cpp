@@ -585,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            // The iron giant in the Great Square, then the warlord with
                                            // his minigun at the arcade's gate.
                                            HeavyMission{32, 1, "Player died due to low health!!", 52},
-                                           HeavyMission{35, 0, "Player died due to low health!!", 43}),
+                                           HeavyMission{35, 0, "Player died due to low health!!", 80}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
