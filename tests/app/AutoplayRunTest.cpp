@@ -572,7 +572,9 @@ INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10
 // launcher's roof. Every mission of the theme that can be played is won by the bot and lost by a
 // player who only watches; each case is its own test, so they run side by side.
 INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{18, 0, "Player died due to low health!!", 56},
+                         ::testing::Values(// Found at the first doorway by the guard from the gate.
+                                           HeavyMission{17, 3, "Player got Detected..!!", 18},
+                                           HeavyMission{18, 0, "Player died due to low health!!", 56},
                                            HeavyMission{19, 5, "Player died due to low health!!", 250},
                                            HeavyMission{20, 1, "Player died due to low health!!", 110},
                                            HeavyMission{22, 0, "Player died due to low health!!", 94},
@@ -588,6 +590,12 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{35, 0, "Player died due to low health!!", 80}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
+                         });
+
+// The old city's sneaks: up Souk Street and across its lanes' mouths, unseen.
+INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Mission" + std::to_string(p.param);
                          });
 
 }  // namespace
