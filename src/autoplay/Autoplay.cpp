@@ -169,8 +169,9 @@ void Autoplay::HandleMission(ePOPUP_STATE state) {
                 return;
             }
             if (attempts_ >= options_.attemptsPerMission || !options_.throughMenus) {
-                Finish("mission " + std::to_string(StaticVariables::iSelectedLevel()) + " failed: " +
-                           StaticVariables::str_LevelFailedReason,
+                const std::string& reason = StaticVariables::str_LevelFailedReason;
+                Finish("mission " + std::to_string(StaticVariables::iSelectedLevel()) + " failed" +
+                           (reason.empty() ? "" : ": " + reason),
                        false);
                 return;
             }
