@@ -222,7 +222,9 @@ int Run(const Options& o) {
     }
     // Headless runs keep the recording backend; a machine without a sound card plays silent.
     if (!o.headless) engine::AudioSystem::Get().OpenDevice();
-    if (o.clockStart || o.clockSpeed)
+    // A headless run is simulated time, far faster than the machine's: its lives timer and daily
+    // bonus follow the game's seconds, as a player's would follow theirs.
+    if (o.clockStart || o.clockSpeed || o.headless)
         engine::WallClock::UseGameTimeClock(o.clockStart.value_or(std::chrono::system_clock::now()),
                                             o.clockSpeed.value_or(1.0));
     bool sceneFailed = false;

@@ -129,8 +129,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                  "With --headless: gather no frames for the null renderer (a faster pure simulation; "
                  "the drawing code is not run)");
     cli.add_flag("--deterministic", o.deterministic,
-                 "Leave the wall-time fields (load_ms) out of the event log, so two runs with the same "
-                 "seed write the same bytes");
+                 "Leave the wall-time fields (load_ms) out of the event log and, without --clock, start "
+                 "the device clock at " + std::string(kDeterministicClock) +
+                     ", so two runs with the same seed write the same bytes");
 
     cli.add_option("--quality", o.quality,
                    "Graphics preset, stored as the settings page stores it: low (no shadows, the world "
@@ -202,6 +203,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             return r;
         }
         o.clockStart = *start;
+    } else if (o.deterministic) {
+        // The dates a run stores (the lives timer, the daily bonus) are in its event log too:
+        // a run that must repeat byte for byte starts the device clock at one fixed moment.
+        o.clockStart = DateTimeText::Parse(kDeterministicClock);
     }
     for (const std::string& v : presses) {
         ScheduledPress p;

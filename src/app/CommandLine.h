@@ -10,6 +10,9 @@
 
 namespace app {
 
+// Where the device clock of a `--deterministic` run without `--clock` starts (local time).
+inline constexpr const char* kDeterministicClock = "2030-01-01 12:00:00";
+
 // `--press NAME@SECONDS`: press the named button of the current screen at that game time.
 struct ScheduledPress {
     std::string button;
@@ -48,8 +51,9 @@ struct Options {
     // `--no-draw` (headless only): gather no frames for the null renderer. The game runs the
     // same; only the drawing bridge is left out, which is most of a headless frame's cost.
     bool noDraw = false;
-    // `--deterministic`: the event log leaves out its wall-time fields, so two runs with the
-    // same seed (and --clock, if the run reads dates) write byte-identical event files.
+    // `--deterministic`: the event log leaves out its wall-time fields and, without --clock,
+    // the device clock starts at kDeterministicClock, so two runs with the same seed write
+    // byte-identical event files.
     bool deterministic = false;
     // `--quality low|medium|high`: the graphics preset, stored as the settings page stores it.
     std::string quality;

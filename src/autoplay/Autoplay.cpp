@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "menu/DailyBonusScript.h"
+#include "meta/HealthPurchaseController.h"
 #include "state/MissionTable.h"
 
 namespace autoplay {
@@ -38,7 +39,8 @@ bool DailyBonusWaiting() {
 }  // namespace
 
 Autoplay::Autoplay(AutoplayOptions options) : options_(options) {
-    options_.missions = std::max(1, options_.missions);
+    // Different missions: a campaign ends with the last one.
+    options_.missions = std::clamp(options_.missions, 1, MenuDriver::kMissionCount);
     options_.attemptsPerMission = std::max(1, options_.attemptsPerMission);
     pilot_.onDecision = [this](nlohmann::json fields) { Emit(std::move(fields)); };
     screen_ = StaticVariables::mPopUpState;
@@ -97,13 +99,17 @@ void Autoplay::OnScreenChanged(ePOPUP_STATE /*from*/, ePOPUP_STATE to) {
         outcomeCounted_ = true;
         const bool won = to == ePOPUP_STATE::LevelComplete;
         ++attempts_;
+        const int mission = StaticVariables::iSelectedLevel();
         if (won) {
             ++won_;
             attempts_ = 0;
-            lastWon_ = StaticVariables::iSelectedLevel();
+            lastWon_ = mission;
         } else {
             ++lost_;
         }
+        // The settlement has stored the stars by the time the page's buttons are up.
+        replayLost_ = !won && menu_.WonBefore(mission);
+        menu_.OnOutcome(mission, won, StaticVariables::GetLevelStars(mission));
         Emit({{"action", "outcome"},
               {"mission", StaticVariables::iSelectedLevel()},
               {"won", won},
@@ -147,18 +153,25 @@ void Autoplay::HandleMission(ePOPUP_STATE state) {
         case ePOPUP_STATE::LevelComplete:
             fingers_.LiftAll();
             if (!settled) return;
-            if (won_ >= options_.missions && !options_.throughMenus) {
+            if (GoalReached() && !options_.throughMenus) {
                 Finish("mission " + std::to_string(lastWon_) + " complete", lost_ == 0);
                 return;
             }
-            Press("Next", won_ >= options_.missions ? "result page: see the next mission open" : "result page");
+            Press("Next", GoalReached() ? "result page: see where the strip stands" : "result page");
             return;
         case ePOPUP_STATE::LevelFail:
             fingers_.LiftAll();
             if (!settled) return;
+            if (replayLost_ && options_.throughMenus) {
+                // A replay for stars: the mission stays won; the bot tries another one.
+                attempts_ = 0;
+                Press("Home", "result page: a replay for stars lost");
+                return;
+            }
             if (attempts_ >= options_.attemptsPerMission || !options_.throughMenus) {
-                Finish("mission " + std::to_string(StaticVariables::iSelectedLevel()) + " failed: " +
-                           StaticVariables::str_LevelFailedReason,
+                const std::string& reason = StaticVariables::str_LevelFailedReason;
+                Finish("mission " + std::to_string(StaticVariables::iSelectedLevel()) + " failed" +
+                           (reason.empty() ? "" : ": " + reason),
                        false);
                 return;
             }
@@ -221,13 +234,23 @@ void Autoplay::OnInput() {
     view.open = ButtonOpen;
     view.dailyBonusWaiting = DailyBonusWaiting();
     view.sinceScreenChange = SinceScreenChange();
+    view.now = now;
     view.playable = options_.playable ? options_.playable
                                       : [](int mission) { return MissionTable::IsPlayable(mission); };
-    const MenuDriver::Step step = menu_.Decide(state, view, won_ >= options_.missions, lastWon_);
+    // What the tiles and the top bar show.
+    view.stars = [](int mission) { return StaticVariables::GetLevelStars(mission); };
+    view.lives = StaticVariables::iHealth();
+    view.coins = StaticVariables::iTotalCoins();
+    view.livesNeeded = StaticVariables::isUnlimitedLife
+                           ? 0
+                           : HealthPurchaseController::GetLevelCost(StaticVariables::iSelectedLevel(),
+                                                                    StaticVariables::iUnlockedLevel());
+    const MenuDriver::Step step = menu_.Decide(state, view, GoalReached());
     if (step.finish) {
-        Finish(step.why, step.success && lost_ == 0);
+        Finish(step.why, step.success);
         return;
     }
+    if (step.waiting) lastProgress_ = now;  // the refill timer runs: waiting, not stuck
     if (!step.button.empty()) Press(step.button, step.why.c_str());
 }
 

@@ -20,7 +20,8 @@
 namespace autoplay {
 
 struct AutoplayOptions {
-    // Missions to play before the run ends. [Limit: >= 1]
+    // Different missions to win before the run ends; replays for stars at a theme's lock do not
+    // count. [Limit: 1 to 55]
     int missions = 1;
     // Start from the start-up scene and choose each mission in the menus, as a new player
     // would; otherwise the first mission is already running and later ones come from the menu.
@@ -71,6 +72,7 @@ private:
     void Finish(const std::string& verdict, bool success);
     double SinceScreenChange() const;
     double SincePress() const;
+    bool GoalReached() const { return menu_.MissionsWon() >= options_.missions; }
     void Emit(nlohmann::json fields) const;
 
     AutoplayOptions options_;
@@ -86,6 +88,7 @@ private:
     int attempts_ = 0;  // plays of the current mission
     int lastWon_ = 0;   // number of the last mission won
     bool outcomeCounted_ = false;
+    bool replayLost_ = false;  // the last result page is a lost replay of a mission won before
     bool finished_ = false;
     bool success_ = false;
     std::string verdict_;

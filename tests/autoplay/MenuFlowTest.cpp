@@ -35,6 +35,7 @@ public:
     int coins = 0;
     int lives = 5;
     int unlocked = 1;
+    int failsToCome = 0;  // the next plays lost, one each
     bool welcomed = false, bonusClaimed = false;
     std::vector<std::string> visited;  // resting states, in order
 
@@ -70,6 +71,7 @@ public:
         page(ePOPUP_STATE::GunSelection, {"Back", "Play", "FreeCash"});
         page(ePOPUP_STATE::HealthPurchase, {"Close", "Video"});
         page(ePOPUP_STATE::LevelComplete, {"Home", "Retry", "Next"});
+        page(ePOPUP_STATE::LevelFail, {"Home", "Retry"});
         StaticVariables::mPopUpState = ePOPUP_STATE::None;
         Go(ePOPUP_STATE::Menu, 0.5);
     }
@@ -130,6 +132,11 @@ private:
                         break;
                     }
                     --lives;
+                    if (failsToCome > 0) {
+                        --failsToCome;
+                        Go(ePOPUP_STATE::LevelFail, 2.0);
+                        break;
+                    }
                     // The stand-in mission: won two seconds later.
                     unlocked = std::max(unlocked, StaticVariables::iSelectedLevel() + 1);
                     Go(ePOPUP_STATE::LevelComplete, 2.0);
@@ -140,6 +147,10 @@ private:
                 break;
             case ePOPUP_STATE::LevelComplete:
                 if (name == "Next") Go(ePOPUP_STATE::LevelSelection, 1.5);
+                break;
+            case ePOPUP_STATE::LevelFail:
+                if (name == "Retry") Go(ePOPUP_STATE::GunSelection, 1.0);
+                if (name == "Home") Go(ePOPUP_STATE::Menu, 1.0);
                 break;
             default:
                 break;  // a tap during a transition does nothing
@@ -237,6 +248,30 @@ TEST_F(MenuFlowTest, NoLivesLeftEndsTheRunAsAFailure) {
     EXPECT_EQ(bot_->missionsWon(), 0);
     EXPECT_NE(bot_->verdict().find("no lives"), std::string::npos) << bot_->verdict();
     EXPECT_TRUE(TakeError("autoplay gave up: no lives")) << "the run's end is logged as an error";
+}
+
+TEST_F(MenuFlowTest, ALostMissionIsRetriedFromItsFailurePageUntilItsTriesRunOut) {
+    // Mission 1 lost once, then won: the run is a success with the loss counted.
+    Start(1);
+    menu_->failsToCome = 1;
+    RunUntilQuit(120.0);
+    ASSERT_TRUE(bot_->finished());
+    EXPECT_EQ(bot_->ExitCode(), 0) << bot_->verdict();
+    EXPECT_EQ(bot_->missionsWon(), 1);
+    EXPECT_EQ(bot_->missionsLost(), 1);
+    const std::vector<std::string> presses = {"Close", "Claim", "Play", "LevelButton_1", "Play", "Retry", "Play", "Next"};
+    EXPECT_EQ(presses_, presses);
+}
+
+TEST_F(MenuFlowTest, AMissionLostAsOftenAsItMayBeTriedEndsTheRun) {
+    Start(1);
+    menu_->failsToCome = 99;
+    RunUntilQuit(200.0);
+    ASSERT_TRUE(bot_->finished());
+    EXPECT_EQ(bot_->ExitCode(), 3);
+    EXPECT_EQ(bot_->missionsLost(), autoplay::AutoplayOptions{}.attemptsPerMission);
+    EXPECT_EQ(bot_->verdict().rfind("mission 1 failed", 0), 0u) << bot_->verdict();
+    EXPECT_TRUE(TakeError("autoplay gave up: mission 1 failed"));
 }
 
 }  // namespace
