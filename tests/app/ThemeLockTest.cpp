@@ -105,7 +105,9 @@ TEST_P(ThemeLockTest, TheBotsCompletionOpensTheNextThemeOnlyWithEnoughStars) {
     OpenStrip();
     ASSERT_NE(Tile(first), nullptr);
     EXPECT_EQ(Tile(first)->isLocked, !opens);
-    if (opens) EXPECT_EQ(Tile(first)->_iLevelNo, 1) << "numbered within its theme";
+    if (opens) {
+        EXPECT_EQ(Tile(first)->_iLevelNo, 1) << "numbered within its theme";
+    }
     EXPECT_TRUE(Tile(first + 1)->isLocked);
     auto* handler = engine::World::Get()
                         .ActiveScene()
