@@ -26,6 +26,9 @@ constexpr double kRepress = 1.0;  // between two presses in the same state
 // The second chance: tries of "Save" (a video may not have loaded yet) before "Cancel".
 constexpr int kSaveTries = 4;
 constexpr double kSaveRetry = 2.5;
+// The longest a house advert may stay up before the run is called stuck: a video plays for
+// seconds, an interstitial lets itself be closed sooner. [Units: game seconds]
+constexpr double kAdvertLimit = 120.0;
 
 bool ButtonOpen(std::string_view name) {
     const engine::ui::Button* b = engine::ui::FindButton(name);
@@ -207,9 +210,15 @@ void Autoplay::OnInput() {
         return;
     }
     if (HandleAdvert()) {
+        if (advertSince_ < 0.0) advertSince_ = now;
+        if (now - advertSince_ > kAdvertLimit) {
+            Finish("stuck behind an advert that does not close", false);
+            return;
+        }
         lastProgress_ = now;  // a video plays: the screen is busy, not stuck
         return;
     }
+    advertSince_ = -1.0;
     if (state == ePOPUP_STATE::None) {
         // A transition: every button is dead until it ends. Fingers stay where they are in
         // play (the player only runs between covers).

@@ -83,6 +83,7 @@ private:
     double screenSince_ = 0.0;
     double lastPress_ = -1e9;
     double lastProgress_ = 0.0;
+    double advertSince_ = -1.0;  // since when a house advert is up (negative: none)
     int saveTries_ = 0;
     int won_ = 0, lost_ = 0;
     int attempts_ = 0;  // plays of the current mission

@@ -105,7 +105,9 @@ TEST_P(ThemeLockTest, TheBotsCompletionOpensTheNextThemeOnlyWithEnoughStars) {
     OpenStrip();
     ASSERT_NE(Tile(first), nullptr);
     EXPECT_EQ(Tile(first)->isLocked, !opens);
-    if (opens) EXPECT_EQ(Tile(first)->_iLevelNo, 1) << "numbered within its theme";
+    if (opens) {
+        EXPECT_EQ(Tile(first)->_iLevelNo, 1) << "numbered within its theme";
+    }
     EXPECT_TRUE(Tile(first + 1)->isLocked);
     auto* handler = engine::World::Get()
                         .ActiveScene()
@@ -139,5 +141,39 @@ INSTANTIATE_TEST_SUITE_P(Locks, ThemeLockTest,
                              return "After" + std::to_string(p.param.lock.last) + "With" +
                                     std::to_string(p.param.stars);
                          });
+
+// One star short, a player replays the open mission with the fewest stars for the rest; the
+// bot does so once its completion of mission 15 has left the lock shut, and the star it earns
+// opens mission 16 on that replay's completion.
+TEST_F(ThemeLockTest, OneStarShortTheBotReplaysTheMissionWithTheFewestStarsAndOpensTheTheme) {
+    GameRun run = NewRun("run");
+    UseStore(run);
+    WriteFixture({{15, SV::i_StarsToUnlockTheme2}, 27});
+    int fewest = 1;
+    for (int n = 1; n <= 15; ++n)
+        if (SV::GetLevelStars(n) < SV::GetLevelStars(fewest)) fewest = n;
+    const int before = SV::GetLevelStars(fewest);
+    ASSERT_LT(before, 3);
+    CloseStore();
+
+    Start(run, {"--missions", "2", "--frames", "40000"});
+    Wait(run);
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    std::vector<std::string> tiles;
+    std::string replayWhy;
+    for (const auto& e : run.Bot("press"))
+        if (e.value("button", "").rfind("LevelButton_", 0) == 0) {
+            tiles.push_back(e.value("button", ""));
+            if (tiles.size() == 2) replayWhy = e.value("why", "");
+        }
+    EXPECT_EQ(tiles, (std::vector<std::string>{"LevelButton_15", "LevelButton_" + std::to_string(fewest)}));
+    EXPECT_EQ(replayWhy, "replay for stars: mission 16 stays locked: 27 stars of the 28 that open it");
+    EXPECT_EQ(run.Verdict(), "mission 16 open");
+
+    UseStore(run);
+    EXPECT_GT(SV::GetLevelStars(fewest), before);
+    EXPECT_GE(SV::GetTotalStars(), SV::i_StarsToUnlockTheme2);
+    EXPECT_EQ(SV::iUnlockedLevel(), 16);
+}
 
 }  // namespace

@@ -127,7 +127,9 @@ TEST(MenuDriver, WithItsMissionsWonItSaysWhereTheStripStands) {
         std::vector<int> stars(10, 3);
         // Still filling in: nothing yet (unless the next tile is already open).
         const MenuDriver::Step early = d.Decide(ePOPUP_STATE::LevelSelection, StripWith(c.highest, stars, 0.5), true);
-        if (c.highest == c.lastWon) EXPECT_FALSE(early.finish) << c.why;
+        if (c.highest == c.lastWon) {
+            EXPECT_FALSE(early.finish) << c.why;
+        }
         const MenuDriver::Step s = d.Decide(ePOPUP_STATE::LevelSelection, StripWith(c.highest, stars), true);
         EXPECT_TRUE(s.finish) << c.why;
         EXPECT_TRUE(s.success) << c.why;
