@@ -46,7 +46,7 @@
 import math
 import zlib
 
-from pieces import DARK_WOOD, WINDOW, box, cylinder, empty, r3, rgba, shade, shape, v3
+from pieces import box, cylinder, empty, r3, rgba, shade, shape, v3
 from scenekit import Obj
 from slum_city import KeepClear, Rng
 
