@@ -590,4 +590,15 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                              return "Mission" + std::to_string(p.param.mission);
                          });
 
+// The harbour: Quay Road from the Harbour Office to the Apron, the Box Yard's container maze and
+// the office's roof and control room. As in the old city, every mission of the theme that can be
+// played is won by the bot and lost by a player who only watches.
+INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
+                         ::testing::Values(HeavyMission{37, 0, "Player died due to low health!!", 41},
+                                           HeavyMission{45, 0, "Player died due to low health!!", 53},
+                                           HeavyMission{52, 0, "Player died due to low health!!", 38}),
+                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
 }  // namespace

@@ -63,7 +63,7 @@ protected:
         cache = fs::temp_directory_path() / ("hc-dock-" + std::to_string(::getpid()));
         fs::create_directories(cache);
         engine::NavMeshSurface::SetSceneDirectoryResolver([this](const engine::Scene&) { return cache; });
-        StaticVariables::iSelectedLevel(38);
+        StaticVariables::iSelectedLevel(37);
         const engine::LoadResult r = engine::SceneManager::LoadScene(kScene);
         ASSERT_TRUE(r.ok()) << r.FullText();
         engine::World::Get().RunFrame(1.0f / 60.0f);
