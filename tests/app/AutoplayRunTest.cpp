@@ -595,7 +595,9 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
 // played is won by the bot and lost by a player who only watches.
 INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
                          ::testing::Values(HeavyMission{37, 0, "Player died due to low health!!", 41},
+                                           HeavyMission{43, 0, "Player died due to low health!!", 34},
                                            HeavyMission{45, 0, "Player died due to low health!!", 53},
+                                           HeavyMission{47, 0, "Player died due to low health!!", 34},
                                            HeavyMission{52, 0, "Player died due to low health!!", 38}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
