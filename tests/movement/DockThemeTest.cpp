@@ -62,12 +62,19 @@ protected:
         UseShippedContent();
         cache = fs::temp_directory_path() / ("hc-dock-" + std::to_string(::getpid()));
         fs::create_directories(cache);
-        engine::NavMeshSurface::SetSceneDirectoryResolver([this](const engine::Scene&) { return cache; });
-        StaticVariables::iSelectedLevel(37);
+        engine::NavMeshSurface::SetSceneDirectoryResolver(
+            [this](const engine::Scene&) { return cache; });
+        StaticVariables::iSelectedLevel(38);
         const engine::LoadResult r = engine::SceneManager::LoadScene(kScene);
         ASSERT_TRUE(r.ok()) << r.FullText();
         engine::World::Get().RunFrame(1.0f / 60.0f);
-        ASSERT_NE(engine::NavigationSystem::Get().navMesh(), nullptr) << "the harbour builds a navigation mesh";
+        // The level manager has enabled the selected mission's layout. Every layout is checked
+        // on the world alone: that one's covers would otherwise stand in the others' way.
+        if (GameObject* levels = GameObject::Find("Levels"))
+            for (GameObject* level : levels->transform().children()) level->SetActive(false);
+        engine::NavMeshSurface::RebuildAll(&engine::World::Get().ActiveScene());
+        ASSERT_NE(engine::NavigationSystem::Get().navMesh(), nullptr)
+            << "the harbour builds a navigation mesh";
     }
     void TearDown() override {
         GameFixture::TearDown();
@@ -86,7 +93,8 @@ protected:
                 std::string layout = "Mission" + std::to_string(mission);
                 for (const auto& row : table["missions"])
                     if (row["mission"] == mission && row.contains("layout")) layout = row["layout"];
-                if (fs::is_regular_file(engine::ContentDir() / "templates" / "layouts" / (layout + ".json")))
+                if (fs::is_regular_file(engine::ContentDir() / "templates" / "layouts" /
+                                        (layout + ".json")))
                     out.emplace_back(mission, layout);
             }
         }
@@ -121,8 +129,9 @@ protected:
     static void ExpectWay(engine::NavMesh& mesh, const Vec3& a, const Vec3& b, float near = 0.5f) {
         std::vector<Vec3> corners;
         const engine::NavMeshPathStatus status = mesh.CalculatePath(a, b, corners);
-        const std::string where = "from " + glm::to_string(a) + " to " + glm::to_string(b) + " stops at " +
-                                  (corners.empty() ? std::string("-") : glm::to_string(corners.back()));
+        const std::string where =
+            "from " + glm::to_string(a) + " to " + glm::to_string(b) + " stops at " +
+            (corners.empty() ? std::string("-") : glm::to_string(corners.back()));
         if (near <= 0.5f) {
             EXPECT_EQ(status, engine::NavMeshPathStatus::Complete) << where;
         }
@@ -189,7 +198,9 @@ TEST_F(DockThemeTest, EveryLayoutHasItsWaysAndTheRoofSeesWhatItMustShoot) {
         const bool onTheRoof = start.y > 4.0f;
         const Vec3 eye = start + Vec3(0, 1.2f, 0);
         for (size_t i = 0; !onTheRoof && i < data->levelPtData.size(); ++i) {
-            const Vec3 from = i == 0 ? start : data->levelPtData[i - 1].obj_CharacterShootPoint->transform().position();
+            const Vec3 from =
+                i == 0 ? start
+                       : data->levelPtData[i - 1].obj_CharacterShootPoint->transform().position();
             const GameObject* shoot = data->levelPtData[i].obj_CharacterShootPoint.Get();
             ExpectWay(*mesh, from, shoot->transform().position(), 1.0f);
             // A stealth run: from the first hiding spot to each marker after it, then the goal.
@@ -217,7 +228,8 @@ TEST_F(DockThemeTest, EveryLayoutHasItsWaysAndTheRoofSeesWhatItMustShoot) {
                     case e_AI_TYPE::AI_Normal:
                         ExpectWay(*mesh, a, b, 1.5f);
                         if (onTheRoof) {
-                            EXPECT_TRUE(Sees(eye, b + Vec3(0, 1.9f, 0), blocker)) << "hidden by " << blocker;
+                            EXPECT_TRUE(Sees(eye, b + Vec3(0, 1.9f, 0), blocker))
+                                << "hidden by " << blocker;
                         }
                         break;
                     case e_AI_TYPE::AI_Patrol:
@@ -239,7 +251,8 @@ TEST_F(DockThemeTest, EveryLayoutHasItsWaysAndTheRoofSeesWhatItMustShoot) {
                             at = next;
                         }
                         if (onTheRoof) {
-                            EXPECT_TRUE(Sees(eye, at + Vec3(0, 1.5f, 0), blocker)) << "parks hidden by " << blocker;
+                            EXPECT_TRUE(Sees(eye, at + Vec3(0, 1.5f, 0), blocker))
+                                << "parks hidden by " << blocker;
                         }
                         break;
                     }
@@ -256,7 +269,8 @@ TEST_F(DockThemeTest, EveryLayoutHasItsWaysAndTheRoofSeesWhatItMustShoot) {
                         EXPECT_GT(b.y, 10.0f) << "in the air over the stacks";
                         break;
                     default:
-                        ADD_FAILURE() << "a kind the harbour's layouts do not expect: " << ToString(e.m_AI_Type);
+                        ADD_FAILURE() << "a kind the harbour's layouts do not expect: "
+                                      << ToString(e.m_AI_Type);
                 }
             }
         }
