@@ -583,6 +583,7 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{25, 0, "Player died due to low health!!", 46},
                                            HeavyMission{26, 0, "Player died due to low health!!", 110},
                                            HeavyMission{27, 0, "Player died due to low health!!", 38},
+                                           HeavyMission{28, 0, "Player got Detected..!!", 15},
                                            HeavyMission{29, 0, "Player died due to low health!!", 35},
                                            HeavyMission{31, 0, "Player died due to low health!!", 100},
                                            // The iron giant in the Great Square, then the warlord with
@@ -618,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(2
                          });
 
 // The old city's sneaks: up Souk Street and across its lanes' mouths, unseen.
-INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17),
+INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17, 28),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });
