@@ -585,10 +585,11 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{27, 0, "Player died due to low health!!", 38},
                                            HeavyMission{28, 0, "Player got Detected..!!", 15},
                                            HeavyMission{29, 0, "Player died due to low health!!", 35},
+                                           HeavyMission{30, 0, "Player died due to low health!!", 85},
                                            HeavyMission{31, 0, "Player died due to low health!!", 100},
                                            // The iron giant in the Great Square, then the warlord with
                                            // his minigun at the arcade's gate.
-                                           HeavyMission{32, 1, "Player died due to low health!!", 52},
+                                           HeavyMission{32, 1, "Player died due to low health!!", 100},
                                            HeavyMission{35, 0, "Player died due to low health!!", 80}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
@@ -613,7 +614,7 @@ TEST_P(CivilianMissionRunTest, TheBotWinsWithoutHarmingACivilian) {
     EXPECT_TRUE(civilianGoal) << "the mission's record has no civilians' goal";
 }
 
-INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21),
+INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21, 30),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });
