@@ -590,6 +590,9 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            // The iron giant in the Great Square, then the warlord with
                                            // his minigun at the arcade's gate.
                                            HeavyMission{32, 1, "Player died due to low health!!", 100},
+                                           // The partner covered from the lookout: idle, the
+                                           // guards shoot him dead on his way up the street.
+                                           HeavyMission{33, 1, "Your Friend died..!!", 40},
                                            HeavyMission{35, 0, "Player died due to low health!!", 80}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
