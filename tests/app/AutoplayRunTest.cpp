@@ -588,11 +588,16 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{25, 0, "Player died due to low health!!", 46},
                                            HeavyMission{26, 0, "Player died due to low health!!", 110},
                                            HeavyMission{27, 0, "Player died due to low health!!", 38},
+                                           HeavyMission{28, 0, "Player got Detected..!!", 15},
                                            HeavyMission{29, 0, "Player died due to low health!!", 35},
+                                           HeavyMission{30, 0, "Player died due to low health!!", 85},
                                            HeavyMission{31, 0, "Player died due to low health!!", 100},
                                            // The iron giant in the Great Square, then the warlord with
                                            // his minigun at the arcade's gate.
-                                           HeavyMission{32, 1, "Player died due to low health!!", 52},
+                                           HeavyMission{32, 1, "Player died due to low health!!", 100},
+                                           // The partner covered from the lookout: idle, the
+                                           // guards shoot him dead on his way up the street.
+                                           HeavyMission{33, 1, "Your Friend died..!!", 40},
                                            HeavyMission{35, 0, "Player died due to low health!!", 80}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
@@ -645,13 +650,13 @@ TEST_P(CivilianMissionRunTest, TheBotWinsWithoutHarmingACivilian) {
     EXPECT_TRUE(civilianGoal) << "the mission's record has no civilians' goal";
 }
 
-INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21),
+INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21, 30),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });
 
 // The old city's sneaks: up Souk Street and across its lanes' mouths, unseen.
-INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17),
+INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17, 28),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });
