@@ -111,7 +111,7 @@ void Autoplay::OnScreenChanged(ePOPUP_STATE /*from*/, ePOPUP_STATE to) {
             ++lost_;
         }
         // The settlement has stored the stars by the time the page's buttons are up.
-        replayLost_ = !won && menu_.WonBefore(mission);
+        replayLost_ = !won && options_.throughMenus && menu_.PickedForStars() && menu_.picked() == mission;
         menu_.OnOutcome(mission, won, StaticVariables::GetLevelStars(mission));
         Emit({{"action", "outcome"},
               {"mission", StaticVariables::iSelectedLevel()},

@@ -52,12 +52,14 @@ std::optional<int> MenuDriver::StarsToPassAfter(int mission) {
 }
 
 void MenuDriver::OnOutcome(int mission, bool won, int starsNow) {
-    // A replay that earned no star is not tried again: the bot is no better at it the next time.
-    if (WonBefore(mission) && starsNow <= starsAtPick_) ++barrenReplays_[mission];
-    if (won) {
+    if (forStars_ && mission == picked_) {
+        // A replay that earned no star is not tried again: the bot is no better at it the next
+        // time. Nor does it count as a mission won: it only makes up the stars.
+        if (starsNow <= starsAtPick_) ++barrenReplays_[mission];
+    } else if (won) {
         won_.insert(mission);
-        lastWon_ = mission;
     }
+    if (won) lastWon_ = mission;
 }
 
 int MenuDriver::ReplayForStars(const View& view, int highest) const {
@@ -111,6 +113,7 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
     }
     if (mission != picked_) livesVisits_ = 0;
     picked_ = mission;
+    forStars_ = mission != highest || WonBefore(highest);
     starsAtPick_ = view.stars ? view.stars(mission) : 0;
     return Press(TileButton(mission), why);
 }

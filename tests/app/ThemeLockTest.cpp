@@ -143,8 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Locks, ThemeLockTest,
                          });
 
 // One star short, a player replays the open mission with the fewest stars for the rest; the
-// bot does so once its completion of mission 15 has left the lock shut, and the star it earns
-// opens mission 16 on that replay's completion.
+// bot does so once its completion of mission 15 has left the lock shut, the star it earns opens
+// mission 16 on that replay's completion, and 16 is the second mission it wins (the replay does
+// not count).
 TEST_F(ThemeLockTest, OneStarShortTheBotReplaysTheMissionWithTheFewestStarsAndOpensTheTheme) {
     GameRun run = NewRun("run");
     UseStore(run);
@@ -156,7 +157,7 @@ TEST_F(ThemeLockTest, OneStarShortTheBotReplaysTheMissionWithTheFewestStarsAndOp
     ASSERT_LT(before, 3);
     CloseStore();
 
-    Start(run, {"--missions", "2", "--frames", "40000"});
+    Start(run, {"--missions", "2", "--frames", "60000"});
     Wait(run);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::vector<std::string> tiles;
@@ -166,14 +167,15 @@ TEST_F(ThemeLockTest, OneStarShortTheBotReplaysTheMissionWithTheFewestStarsAndOp
             tiles.push_back(e.value("button", ""));
             if (tiles.size() == 2) replayWhy = e.value("why", "");
         }
-    EXPECT_EQ(tiles, (std::vector<std::string>{"LevelButton_15", "LevelButton_" + std::to_string(fewest)}));
+    EXPECT_EQ(tiles, (std::vector<std::string>{"LevelButton_15", "LevelButton_" + std::to_string(fewest),
+                                                "LevelButton_16"}));
     EXPECT_EQ(replayWhy, "replay for stars: mission 16 stays locked: 27 stars of the 28 that open it");
-    EXPECT_EQ(run.Verdict(), "mission 16 open");
+    EXPECT_EQ(run.Verdict(), "mission 17 open");
 
     UseStore(run);
     EXPECT_GT(SV::GetLevelStars(fewest), before);
     EXPECT_GE(SV::GetTotalStars(), SV::i_StarsToUnlockTheme2);
-    EXPECT_EQ(SV::iUnlockedLevel(), 16);
+    EXPECT_EQ(SV::iUnlockedLevel(), 17);
 }
 
 }  // namespace

@@ -102,9 +102,18 @@ TEST(MenuDriver, AtAThemesLockItReplaysTheMissionWithTheFewestStarsUntilNoneIsLe
     d.OnOutcome(4, false, 1);  // a replay lost: no star earned either
     s = d.Decide(ePOPUP_STATE::LevelSelection, strip, false);
     EXPECT_EQ(s.button, "LevelButton_1") << s.why;
-    // Every open mission tried once without a gain: the bot says why it stops.
-    for (int n = 1; n <= 14; ++n) d.OnOutcome(n, true, stars[n - 1]);
-    s = d.Decide(ePOPUP_STATE::LevelSelection, strip, false);
+    // Each open mission tried once without a gain, the earliest first; then the bot says why
+    // it stops.
+    std::vector<std::string> picks;
+    for (int guard = 0; guard < 20 && !s.finish; ++guard) {
+        picks.push_back(s.button);
+        d.OnOutcome(d.picked(), true, stars[d.picked() - 1]);
+        s = d.Decide(ePOPUP_STATE::LevelSelection, strip, false);
+    }
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 14; ++n)
+        if (n != 4) expected.push_back(MenuDriver::TileButton(n));
+    EXPECT_EQ(picks, expected);
     EXPECT_TRUE(s.finish);
     EXPECT_FALSE(s.success);
     EXPECT_EQ(s.why,
