@@ -46,8 +46,10 @@ int MenuDriver::HighestOpenMission(const View& view) {
 }
 
 std::optional<int> MenuDriver::StarsToPassAfter(int mission) {
-    if (mission == StaticVariables::_iTheme2FirstLevel - 1) return StaticVariables::i_StarsToUnlockTheme2;
-    if (mission == StaticVariables::_iTheme3FirstLevel - 1) return StaticVariables::i_StarsToUnlockTheme3;
+    if (mission == StaticVariables::_iTheme2FirstLevel - 1)
+        return StaticVariables::i_StarsToUnlockTheme2;
+    if (mission == StaticVariables::_iTheme3FirstLevel - 1)
+        return StaticVariables::i_StarsToUnlockTheme3;
     return std::nullopt;
 }
 
@@ -85,8 +87,10 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
         if (highest > lastWon_) return Stop("mission " + std::to_string(highest) + " open", true);
         // The strip may still be filling in: read it once it has rested.
         if (view.sinceScreenChange < kStripRead) return {};
-        if (highest >= kMissionCount) return Stop(fmt::format("all {} missions done", kMissionCount), true);
-        if (const auto needed = StarsToPassAfter(highest)) return Stop(LockedText(view, highest, *needed), true);
+        if (highest >= kMissionCount)
+            return Stop(fmt::format("all {} missions done", kMissionCount), true);
+        if (const auto needed = StarsToPassAfter(highest))
+            return Stop(LockedText(view, highest, *needed), true);
         return Stop("mission " + std::to_string(highest) + " is the highest open", true);
     }
     if (view.dailyBonusWaiting && !detoured_ && open("Back")) {
@@ -99,10 +103,12 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
     if (WonBefore(highest)) {
         // Won, and the next tile is still locked: a theme that its stars do not open yet.
         const auto needed = StarsToPassAfter(highest);
-        if (!needed) return Stop("mission " + std::to_string(highest + 1) + " does not open", false);
+        if (!needed)
+            return Stop("mission " + std::to_string(highest + 1) + " does not open", false);
         mission = ReplayForStars(view, highest);
         if (mission == 0)
-            return Stop(LockedText(view, highest, *needed) + ", and no open mission has a star left to earn",
+            return Stop(LockedText(view, highest, *needed) +
+                            ", and no open mission has a star left to earn",
                         false);
         why = "replay for stars: " + LockedText(view, highest, *needed);
     }
@@ -124,9 +130,11 @@ MenuDriver::Step MenuDriver::Gun(const View& view) {
         // The lives pop-up offered all it could; the refill timer brings the rest.
         if (waitingSince_ < 0.0) waitingSince_ = view.now;
         if (view.now - waitingSince_ > kRefillWait)
-            return Stop(fmt::format("no lives to start mission {}: {} of {} after {:.0f} s of waiting for the refill",
-                                    picked_, view.lives, view.livesNeeded, view.now - waitingSince_),
-                        false);
+            return Stop(
+                fmt::format("no lives to start mission {}: {} of {} after {:.0f} s of waiting for "
+                            "the refill",
+                            picked_, view.lives, view.livesNeeded, view.now - waitingSince_),
+                false);
         Step s;
         s.waiting = true;
         s.why = "waiting for the refill";
@@ -143,7 +151,8 @@ MenuDriver::Step MenuDriver::Lives(const View& view) {
         ++livesVisits_;
         livesVideos_ = 0;
     }
-    if (livesVisits_ > kLivesVisits) return Stop("no lives to start mission " + std::to_string(picked_), false);
+    if (livesVisits_ > kLivesVisits)
+        return Stop("no lives to start mission " + std::to_string(picked_), false);
     const bool known = view.lives >= 0 && view.livesNeeded > 0;
     if (known && view.lives >= view.livesNeeded) return Press("Close", "lives: enough to start");
     // Too few lives to start: the free refill, videos, coins; else the timer, on the gun page.
@@ -152,7 +161,8 @@ MenuDriver::Step MenuDriver::Lives(const View& view) {
         ++livesVideos_;
         return Press("Video", "lives");
     }
-    if (view.coins >= StaticVariables::_iBuy1LivesCost && open("Buy1")) return Press("Buy1", "lives: bought with coins");
+    if (view.coins >= StaticVariables::_iBuy1LivesCost && open("Buy1"))
+        return Press("Buy1", "lives: bought with coins");
     return Press("Close", known ? "lives: waiting for the refill" : "lives");
 }
 

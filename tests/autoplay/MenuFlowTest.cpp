@@ -263,7 +263,8 @@ TEST_F(MenuFlowTest, ALostMissionIsRetriedFromItsFailurePageUntilItsTriesRunOut)
     EXPECT_EQ(bot_->ExitCode(), 0) << bot_->verdict();
     EXPECT_EQ(bot_->missionsWon(), 1);
     EXPECT_EQ(bot_->missionsLost(), 1);
-    const std::vector<std::string> presses = {"Close", "Claim", "Play", "LevelButton_1", "Play", "Retry", "Play", "Next"};
+    const std::vector<std::string> presses = {"Close", "Claim", "Play", "LevelButton_1",
+                                              "Play",  "Retry", "Play", "Next"};
     EXPECT_EQ(presses_, presses);
 }
 
@@ -292,11 +293,12 @@ TEST_F(MenuFlowTest, AtAShutThemeLockALostReplayForStarsGoesHomeAndTheRunSaysWhy
     EXPECT_EQ(bot_->ExitCode(), 3);
     EXPECT_EQ(bot_->missionsWon(), 1);
     EXPECT_EQ(bot_->missionsLost(), 1);
-    const std::vector<std::string> presses = {"Play", "LevelButton_15", "Play", "Next", "LevelButton_2", "Play",
-                                              "Home", "Play"};
+    const std::vector<std::string> presses = {"Play",          "LevelButton_15", "Play", "Next",
+                                              "LevelButton_2", "Play",           "Home", "Play"};
     EXPECT_EQ(presses_, presses) << "a lost replay goes Home, never Retry";
     EXPECT_EQ(bot_->verdict(),
-              "mission 16 stays locked: 44 stars of the 28 that open it, and no open mission has a star left to earn");
+              "mission 16 stays locked: 44 stars of the 28 that open it, and no open mission has a "
+              "star left to earn");
     EXPECT_TRUE(TakeError("autoplay gave up: mission 16 stays locked"));
 }
 
