@@ -435,8 +435,10 @@ InGameUIManager::InstructionSet InGameUIManager::InstructionsFor(int level) {
             return {5, 1};
         case 15:
             return {6, 1};
-        // The old city: its first fight from cover (the basics again), its first launcher
-        // mission (trucks come first) and its first boss.
+        // The old city: its first sneak through the lanes, its first fight from cover (the
+        // basics again), its first launcher mission (trucks come first) and its first boss.
+        case 17:
+            return {3, 3};
         case 19:
             return {1, 5};
         case 20:

@@ -572,10 +572,13 @@ INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10
 // launcher's roof. Every mission of the theme that can be played is won by the bot and lost by a
 // player who only watches; each case is its own test, so they run side by side.
 INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{18, 0, "Player died due to low health!!", 56},
+                         ::testing::Values(// Found at the first doorway by the guard from the gate.
+                                           HeavyMission{17, 3, "Player got Detected..!!", 18},
+                                           HeavyMission{18, 0, "Player died due to low health!!", 56},
                                            HeavyMission{19, 5, "Player died due to low health!!", 250},
                                            HeavyMission{20, 1, "Player died due to low health!!", 110},
-                                           HeavyMission{22, 0, "Player died due to low health!!", 94},
+                                           HeavyMission{21, 0, "Player died due to low health!!", 92},
+                                           HeavyMission{22, 0, "Player died due to low health!!", 130},
                                            HeavyMission{24, 0, "Player died due to low health!!", 59},
                                            HeavyMission{25, 0, "Player died due to low health!!", 46},
                                            HeavyMission{26, 0, "Player died due to low health!!", 110},
@@ -585,9 +588,58 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            // The iron giant in the Great Square, then the warlord with
                                            // his minigun at the arcade's gate.
                                            HeavyMission{32, 1, "Player died due to low health!!", 52},
-                                           HeavyMission{35, 0, "Player died due to low health!!", 43}),
+                                           HeavyMission{35, 0, "Player died due to low health!!", 80}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
+                         });
+
+// The harbour: Quay Road from the Harbour Office up the quay to the Apron, the hardest street
+// fights of the game. Every dock mission that can be played is won by the bot and lost by a
+// player who only watches; each case is its own test, so they run side by side.
+INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
+                         ::testing::Values(HeavyMission{38, 0, "Player died due to low health!!", 97},
+                                           HeavyMission{41, 0, "Player died due to low health!!", 52},
+                                           // The warlord with his minigun on the Apron.
+                                           HeavyMission{42, 0, "Player died due to low health!!", 55},
+                                           HeavyMission{44, 0, "Player died due to low health!!", 55},
+                                           HeavyMission{48, 0, "Player died due to low health!!", 55},
+                                           HeavyMission{49, 0, "Player died due to low health!!", 43},
+                                           // The iron giant at its strongest under the gantry crane.
+                                           HeavyMission{50, 0, "Player died due to low health!!", 49},
+                                           HeavyMission{51, 0, "Player died due to low health!!", 37},
+                                           HeavyMission{53, 0, "Player died due to low health!!", 31}),
+                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
+                             return "Mission" + std::to_string(p.param.mission);
+                         });
+
+// The old city's street fights among its townsfolk: the bot wins them without hitting one, so
+// the completion page ticks the civilians' goal.
+class CivilianMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CivilianMissionRunTest, TheBotWinsWithoutHarmingACivilian) {
+    const RunResult r = Hardcover({"--mission", std::to_string(GetParam()), "--quit-after-outcome",
+                                   "--no-draw", "--frames", "20000", "--autoplay"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto stars = r.Of("stars");
+    ASSERT_EQ(stars.size(), 1u) << r.errors;
+    bool civilianGoal = false;
+    for (const auto& goal : stars[0]["goals"])
+        if (goal.value("line", "") == "Dont Harm Civilians") {
+            civilianGoal = true;
+            EXPECT_TRUE(goal.value("met", false)) << "a civilian was hit";
+        }
+    EXPECT_TRUE(civilianGoal) << "the mission's record has no civilians' goal";
+}
+
+INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Mission" + std::to_string(p.param);
+                         });
+
+// The old city's sneaks: up Souk Street and across its lanes' mouths, unseen.
+INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Mission" + std::to_string(p.param);
                          });
 
 }  // namespace

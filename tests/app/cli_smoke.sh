@@ -100,12 +100,22 @@ fi
 if "$bin" --headless --mission 1 --scene MenuScene --frames 1 --data-dir "$work/mission" 2>/dev/null; then
   fail "--mission together with --scene was accepted"
 fi
-# A mission the table gives no layout yet is refused with one line, not opened on an empty street.
+# A mission the table gives no layout is refused with one line, not opened on an empty street.
+# Every shipped mission has one, so a copy of the content takes mission 17's away.
+cp -r "$content_src" "$work/nolayout"
+python3 - "$work/nolayout/data/missions.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+table = json.load(open(path))
+table["missions"][16].pop("layout", None)
+json.dump(table, open(path, "w"), indent=2)
+PY
 set +e
-"$bin" --headless --mission 17 --frames 10 --data-dir "$work/mission" >/dev/null 2>"$work/mission17.err"
+"$bin" --headless --content "$work/nolayout" --mission 17 --frames 10 --data-dir "$work/mission" \
+  >/dev/null 2>"$work/mission17.err"
 code=$?
 set -e
-[ "$code" -eq 1 ] || fail "--mission 17 (no layout yet) exited $code"
+[ "$code" -eq 1 ] || fail "--mission 17 (no layout) exited $code"
 grep -q 'mission 17 "Welcome to Arab" cannot be played yet' "$work/mission17.err" \
   || fail "--mission 17 said: $(cat "$work/mission17.err")"
 

@@ -1,13 +1,15 @@
 // The old city as shipped: for every layout it holds (placed by its mission, or written and
 // waiting for it), the navigation mesh carries the player from cover to cover, every soldier to
-// his cover, every vehicle along its route and every boss round its walk, across the lanes and
-// through the arcade into the Great Square; and a player on the Gate House's roof (the rifleman
-// on the lookout, the launcher beside it) sees every cover, parking place and hover point he
-// has to shoot at.
+// his cover, every vehicle along its route and every boss round its walk, every patrol guard
+// along his leg, every townsman round his area, the sneaking player from hiding spot to hiding
+// spot and the partner from doorway to doorway, across the lanes and through the arcade into the
+// Great Square; and a player on the Gate House's roof (the rifleman on the lookout, the launcher
+// beside it) sees every cover, parking place, hover point and guard's leg he has to shoot at.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -32,6 +34,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "mission/LevelData.h"
+#include "player/ProtectPlayerNavmeshHandler.h"
 #include "state/StaticVariables.h"
 
 namespace fs = std::filesystem;
@@ -127,6 +130,11 @@ protected:
         EXPECT_LT(std::abs(corners.back().y - b.y), 0.4f) << "on the floor it was given: " << where;
     }
 
+    static void Collect(const engine::Transform& t, std::vector<const GameObject*>& out) {
+        out.push_back(&t.gameObject());
+        for (int i = 0; i < t.childCount(); ++i) Collect(*t.GetChild(i), out);
+    }
+
     fs::path cache;
 };
 
@@ -187,6 +195,20 @@ TEST_F(ArabicCityTest, EveryoneHasAWayAndTheRoofSeesWhatItMustShoot) {
                         for (int i = 0; i < to->transform().childCount(); ++i)
                             ExpectWay(*mesh, b, to->transform().GetChild(i)->position());
                         break;
+                    case e_AI_TYPE::AI_Patrol:
+                        // He walks his leg there and back; from the roof both ends are in sight.
+                        ExpectWay(*mesh, a, b);
+                        ExpectWay(*mesh, b, a);
+                        if (onTheRoof) {
+                            EXPECT_TRUE(Sees(eye, a + Vec3(0, 1.5f, 0), blocker)) << "hidden by " << blocker;
+                            EXPECT_TRUE(Sees(eye, b + Vec3(0, 1.5f, 0), blocker)) << "hidden by " << blocker;
+                        }
+                        break;
+                    case e_AI_TYPE::AI_Civilians:
+                        ASSERT_GT(to->transform().childCount(), 0) << "a townsman walks an area";
+                        for (int i = 0; i < to->transform().childCount(); ++i)
+                            ExpectWay(*mesh, a, to->transform().GetChild(i)->position());
+                        break;
                     case e_AI_TYPE::AI_Helicopter:
                     case e_AI_TYPE::AI_Drone:
                         EXPECT_TRUE(Sees(eye, b, blocker)) << "hovers hidden by " << blocker;
@@ -195,6 +217,38 @@ TEST_F(ArabicCityTest, EveryoneHasAWayAndTheRoofSeesWhatItMustShoot) {
                     default:
                         ADD_FAILURE() << "a kind the city's layouts do not expect: " << ToString(e.m_AI_Type);
                 }
+            }
+        }
+        // A stealth run: each hiding spot (in its number's order) and then the destination can
+        // be reached from the one before.
+        std::vector<const GameObject*> all;
+        Collect(data->transform(), all);
+        std::vector<std::pair<int, Vec3>> moves;
+        for (const GameObject* o : all) {
+            const std::string& n = o->name();
+            if (n.rfind("Stealth_Move_", 0) != 0) continue;
+            const std::string rest = n.substr(13);
+            moves.emplace_back(rest == "Destination" ? 1000 : std::stoi(rest), o->transform().position());
+        }
+        std::sort(moves.begin(), moves.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        Vec3 at = data->levelPtData[0].obj_CharacterShootPoint->transform().position();
+        for (const auto& [n, p] : moves) {
+            SCOPED_TRACE("hiding spot " + std::to_string(n));
+            ExpectWay(*mesh, at, p, 1.0f);
+            at = p;
+        }
+        if (!moves.empty()) {
+            EXPECT_EQ(moves.back().first, 1000) << "the run ends at its destination";
+        }
+        // A protect run: the partner's way from spot to spot.
+        if (const auto* mate = data->gameObject().GetComponentInChildren<ProtectPlayerNavmeshHandler>(true)) {
+            Vec3 from = mate->transform().position();
+            ASSERT_GE(mate->mt_RunToPositionArray.size(), 2u);
+            for (const auto& spot : mate->mt_RunToPositionArray) {
+                ASSERT_TRUE(spot.Get());
+                const Vec3 to = spot->transform().position();
+                ExpectWay(*mesh, from, to);
+                from = to;
             }
         }
         engine::Destroy(&data->gameObject());

@@ -19,8 +19,11 @@
 #
 # World geometry only, on the scene kit: the layouts and managers are placed by make_levels.py.
 # A seeded xorshift draws the houses, stalls and skyline, so the city looks hand-made but never
-# changes, and props keep clear of the spots the layouts put people on.
+# changes, and props keep clear of the spots the layouts put people on. Every prop that may be left
+# out for a spot draws from a stream of its own, seeded from its name: a new layout's spot then
+# drops that prop alone and reshuffles nothing else in the city.
 import math
+import zlib
 
 from pieces import DARK_WOOD, WINDOW, box, cylinder, empty, r3, shade, shape
 from scenekit import Obj
@@ -45,6 +48,32 @@ SQUARE_CLEAR = 14.0
 GATE_HOUSE_FRONT, GATE_HOUSE_TOP = -14.0, 5.0
 PERCH_X, PERCH_FRONT, PERCH_TOP = -1.5, -14.3, 8.12
 EDGE = 40.0                                   # how far the city's houses reach either side
+
+
+def _segment_distance(x, z, a, b):
+    (ax, az), (bx, bz) = a, b
+    dx, dz = bx - ax, bz - az
+    t = 0.0 if dx == dz == 0 else max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+    return math.hypot(x - (ax + t * dx), z - (az + t * dz))
+
+
+class Clear(KeepClear):
+    """Where props may stand: away from the layouts' spots, and off the stealth runs' sight lines,
+    where a pot or a palm would hide the marker the player must tap."""
+
+    def __init__(self, spots, sights=()):
+        super().__init__(spots)
+        self.sights = list(sights)
+
+    def clear(self, x, z, r):
+        if not super().clear(x, z, r):
+            return False
+        return all(_segment_distance(x, z, a, b) >= r + 0.3 for a, b in self.sights)
+
+
+def own(name):
+    """The draws of one prop, the same whatever else the city keeps or leaves out."""
+    return Rng((zlib.crc32(name.encode()) ^ SEED) or 1)
 
 
 def arch(name, at, width, height, depth, colour, across=False):
@@ -283,12 +312,14 @@ def square(rng, keep):
             x = side * (x1 - 4.5)
             if not keep.clear(x, z, 2.2):
                 continue
-            s.add(stall(rng, f"Stall {k}", (x, 0, z), 90 * side + rng.range(-4, 4)))
+            r = own(f"Stall {side} {n}")
+            s.add(stall(r, f"Stall {k}", (x, 0, z), 90 * side + r.range(-4, 4)))
             k += 1
     for n, (px, pz) in enumerate(((x0 + 2.5, z0 + 3), (x1 - 2.5, z0 + 3), (x0 + 2.5, z1 - 3), (x1 - 2.5, z1 - 3),
                                   (x0 + 9, cz - 8), (x1 - 9, cz + 8), (x0 + 9, cz + 10), (x1 - 9, cz - 10))):
         if keep.clear(px, pz, 1.2):
-            s.add(palm(f"Palm {n}", (px, 0, pz), rng.range(6.5, 9.0), (rng.range(3, 9), rng.range(0, 360))))
+            r = own(f"Palm {n}")
+            s.add(palm(f"Palm {n}", (px, 0, pz), r.range(6.5, 9.0), (r.range(3, 9), r.range(0, 360))))
     for side in (-1, 1):
         z = z0
         i = 0
@@ -370,7 +401,7 @@ def backdrop(rng):
     return back
 
 
-def street(rng, keep):
+def street(keep):
     """Souk Street: paving with a worn middle, a gutter each side, palms in tubs at the lane
     mouths, lanterns on brackets and a few sacks and pots by the doors, all clear of the spots."""
     out = Obj("Souk Street")
@@ -386,8 +417,9 @@ def street(rng, keep):
             for edge, z in (("South", a - 0.8), ("North", b + 0.8)):
                 x = side * (STREET_HALF - 0.8)
                 if keep.clear(x, z, 1.4):
-                    out.add(palm(f"Lane Palm {k} {side} {edge}", (x, 0, z), rng.range(5.0, 6.5),
-                                 (rng.range(2, 7), rng.range(0, 360))))
+                    r = own(f"Lane Palm {k} {side} {edge}")
+                    out.add(palm(f"Lane Palm {k} {side} {edge}", (x, 0, z), r.range(5.0, 6.5),
+                                 (r.range(2, 7), r.range(0, 360))))
     z, i = 0.0, 0
     while z < STREET_END - 2:
         x = (1 if i % 2 else -1) * (STREET_HALF - 0.1)
@@ -396,28 +428,27 @@ def street(rng, keep):
         out.add(box(f"Lantern {i}", (x - math.copysign(0.6, x), 3.6, z), (0.3, 0.45, 0.3), BRASS, False))
         z += 11
         i += 1
-    k = 0
-    for _ in range(28):
-        side = 1 if rng.next() < 0.5 else -1
-        z = rng.range(STREET_START + 3, STREET_END - 3)
+    for k in range(28):
+        r = own(f"Doorstep {k}")
+        side = 1 if r.next() < 0.5 else -1
+        z = r.range(STREET_START + 3, STREET_END - 3)
         if any(a - 1.2 <= z <= b + 1.2 for a, b in LANES):
             continue
-        x = side * rng.range(STREET_HALF - 1.0, STREET_HALF - 0.6)
+        x = side * r.range(STREET_HALF - 1.0, STREET_HALF - 0.6)
         if not keep.clear(x, z, 1.5):
             continue
-        if rng.next() < 0.5:
-            out.add(cylinder(f"Pot {k}", (x, 0, z), rng.range(0.5, 0.8), rng.range(0.6, 1.0),
-                             shade((0.68, 0.38, 0.26, 1.0), rng.range(0.9, 1.1)), True))
+        if r.next() < 0.5:
+            out.add(cylinder(f"Pot {k}", (x, 0, z), r.range(0.5, 0.8), r.range(0.6, 1.0),
+                             shade((0.68, 0.38, 0.26, 1.0), r.range(0.9, 1.1)), True))
         else:
-            out.add(box(f"Sacks {k}", (x, 0.3, z), (0.7, 0.6, 1.1), shade(SANDSTONE, rng.range(0.8, 0.9)), True,
-                        rot=(0, rng.range(-10, 10), 0)))
-        k += 1
+            out.add(box(f"Sacks {k}", (x, 0.3, z), (0.7, 0.6, 1.1), shade(SANDSTONE, r.range(0.8, 0.9)), True,
+                        rot=(0, r.range(-10, 10), 0)))
     return out
 
 
-def city(spots):
+def city(spots, sights=()):
     rng = Rng(SEED)
-    keep = KeepClear(spots)
+    keep = Clear(spots, sights)
     c = Obj("Old City")
     # The surface takes every static collider: street, lanes, square, houses, stalls and the
     # enabled layout's covers, so soldiers and bosses path round all of them.
@@ -425,7 +456,7 @@ def city(spots):
     ground = c.add(empty("Ground", (0, -0.25, 60)))
     ground.comp("BoxCollider", size=[2 * EDGE + 40, 0.5, 220])
     ground.add(box("Earth", (0, 0, 0), (2 * EDGE + 40, 0.5, 220), shade(PAVING, 0.92), False))
-    c.add(street(rng, keep))
+    c.add(street(keep))
     index = 1
     for side in (-1, 1):
         row, index = house_row(rng, side, index)
@@ -437,8 +468,9 @@ def city(spots):
     return c
 
 
-def world(spots):
-    """The scene's own objects, before any layout or the managers; props keep clear of `spots`."""
+def world(spots, sights=()):
+    """The scene's own objects, before any layout or the managers; props keep clear of `spots`
+    and of the stealth runs' `sights` (ground segments from a hiding spot to the next)."""
     camera = empty("Main Camera", (0, 2.2, -10), (8, 0, 0))
     camera.tag = "MainCamera"
     camera.comp("Camera", fieldOfView=55, farClipPlane=260)
@@ -448,4 +480,4 @@ def world(spots):
     env.comp("SceneEnvironment", ambientColor=[0.44, 0.43, 0.5, 1], fog=True, fogColor=[0.92, 0.88, 0.8, 1],
              fogStartDistance=35, fogEndDistance=190, sky=True, skyTopColor=[0.30, 0.55, 0.85, 1],
              skyHorizonColor=[0.92, 0.88, 0.8, 1])
-    return [camera, sun, env, city(spots)]
+    return [camera, sun, env, city(spots, sights)]

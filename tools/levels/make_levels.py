@@ -29,6 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "content"))
 import aircraft  # noqa: E402
 import arabic_city  # noqa: E402
 import bosses  # noqa: E402
+import dock_theme  # noqa: E402
 import layouts  # noqa: E402
 import managers  # noqa: E402
 import people  # noqa: E402
@@ -49,7 +50,8 @@ GENERATED_TEMPLATES = (set(vehicles.TEMPLATES) | {"RPGPlayer"} | set(aircraft.TE
 # The world generator of each mission scene: its geometry, given the spots its layouts use.
 WORLDS = {slum_city.SCENE: slum_city.world, sniper_district.SCENE: sniper_district.world,
           warehouse_district.SCENE: warehouse_district.world,
-          train_desert.SCENE: train_desert.world, arabic_city.SCENE: arabic_city.world}
+          train_desert.SCENE: train_desert.world, arabic_city.SCENE: arabic_city.world,
+          dock_theme.SCENE: dock_theme.world}
 
 
 class LevelsError(Exception):
