@@ -10,10 +10,10 @@ namespace {
 using namespace hc_campaign;
 using SV = StaticVariables;
 
-// The missions that the bot must win in a row from a fresh store (today every mission up to 16;
-// 17 has no layout yet). Raise it as missions come to play; at 55 the run must end with the
+// The missions that the bot must win in a row from a fresh store (today every mission up to 22;
+// 23 has no layout yet). Raise it as missions come to play; at 55 the run must end with the
 // whole campaign done.
-constexpr int kCampaignMissions = 16;
+constexpr int kCampaignMissions = 22;
 
 // ---- the whole campaign ----
 
