@@ -128,10 +128,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--no-draw", o.noDraw,
                  "With --headless: gather no frames for the null renderer (a faster pure simulation; "
                  "the drawing code is not run)");
-    cli.add_flag("--deterministic", o.deterministic,
-                 "Leave the wall-time fields (load_ms) out of the event log and, without --clock, start "
-                 "the device clock at " + std::string(kDeterministicClock) +
-                     ", so two runs with the same seed write the same bytes");
+    cli.add_flag(
+        "--deterministic", o.deterministic,
+        "Leave the wall-time fields (load_ms) out of the event log and, without --clock, start "
+        "the device clock at " +
+            std::string(kDeterministicClock) +
+            ", so two runs with the same seed write the same bytes");
 
     cli.add_option("--quality", o.quality,
                    "Graphics preset, stored as the settings page stores it: low (no shadows, the world "

@@ -111,7 +111,8 @@ void Autoplay::OnScreenChanged(ePOPUP_STATE /*from*/, ePOPUP_STATE to) {
             ++lost_;
         }
         // The settlement has stored the stars by the time the page's buttons are up.
-        replayLost_ = !won && menu_.WonBefore(mission);
+        replayLost_ =
+            !won && options_.throughMenus && menu_.PickedForStars() && menu_.picked() == mission;
         menu_.OnOutcome(mission, won, StaticVariables::GetLevelStars(mission));
         Emit({{"action", "outcome"},
               {"mission", StaticVariables::iSelectedLevel()},
@@ -160,7 +161,8 @@ void Autoplay::HandleMission(ePOPUP_STATE state) {
                 Finish("mission " + std::to_string(lastWon_) + " complete", lost_ == 0);
                 return;
             }
-            Press("Next", GoalReached() ? "result page: see where the strip stands" : "result page");
+            Press("Next",
+                  GoalReached() ? "result page: see where the strip stands" : "result page");
             return;
         case ePOPUP_STATE::LevelFail:
             fingers_.LiftAll();
@@ -250,10 +252,10 @@ void Autoplay::OnInput() {
     view.stars = [](int mission) { return StaticVariables::GetLevelStars(mission); };
     view.lives = StaticVariables::iHealth();
     view.coins = StaticVariables::iTotalCoins();
-    view.livesNeeded = StaticVariables::isUnlimitedLife
-                           ? 0
-                           : HealthPurchaseController::GetLevelCost(StaticVariables::iSelectedLevel(),
-                                                                    StaticVariables::iUnlockedLevel());
+    view.livesNeeded = StaticVariables::isUnlimitedLife ? 0
+                                                        : HealthPurchaseController::GetLevelCost(
+                                                              StaticVariables::iSelectedLevel(),
+                                                              StaticVariables::iUnlockedLevel());
     const MenuDriver::Step step = menu_.Decide(state, view, GoalReached());
     if (step.finish) {
         Finish(step.why, step.success);

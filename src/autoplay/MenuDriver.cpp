@@ -46,18 +46,22 @@ int MenuDriver::HighestOpenMission(const View& view) {
 }
 
 std::optional<int> MenuDriver::StarsToPassAfter(int mission) {
-    if (mission == StaticVariables::_iTheme2FirstLevel - 1) return StaticVariables::i_StarsToUnlockTheme2;
-    if (mission == StaticVariables::_iTheme3FirstLevel - 1) return StaticVariables::i_StarsToUnlockTheme3;
+    if (mission == StaticVariables::_iTheme2FirstLevel - 1)
+        return StaticVariables::i_StarsToUnlockTheme2;
+    if (mission == StaticVariables::_iTheme3FirstLevel - 1)
+        return StaticVariables::i_StarsToUnlockTheme3;
     return std::nullopt;
 }
 
 void MenuDriver::OnOutcome(int mission, bool won, int starsNow) {
-    // A replay that earned no star is not tried again: the bot is no better at it the next time.
-    if (WonBefore(mission) && starsNow <= starsAtPick_) ++barrenReplays_[mission];
-    if (won) {
+    if (forStars_ && mission == picked_) {
+        // A replay that earned no star is not tried again: the bot is no better at it the next
+        // time. Nor does it count as a mission won: it only makes up the stars.
+        if (starsNow <= starsAtPick_) ++barrenReplays_[mission];
+    } else if (won) {
         won_.insert(mission);
-        lastWon_ = mission;
     }
+    if (won) lastWon_ = mission;
 }
 
 int MenuDriver::ReplayForStars(const View& view, int highest) const {
@@ -83,8 +87,10 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
         if (highest > lastWon_) return Stop("mission " + std::to_string(highest) + " open", true);
         // The strip may still be filling in: read it once it has rested.
         if (view.sinceScreenChange < kStripRead) return {};
-        if (highest >= kMissionCount) return Stop(fmt::format("all {} missions done", kMissionCount), true);
-        if (const auto needed = StarsToPassAfter(highest)) return Stop(LockedText(view, highest, *needed), true);
+        if (highest >= kMissionCount)
+            return Stop(fmt::format("all {} missions done", kMissionCount), true);
+        if (const auto needed = StarsToPassAfter(highest))
+            return Stop(LockedText(view, highest, *needed), true);
         return Stop("mission " + std::to_string(highest) + " is the highest open", true);
     }
     if (view.dailyBonusWaiting && !detoured_ && open("Back")) {
@@ -97,10 +103,12 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
     if (WonBefore(highest)) {
         // Won, and the next tile is still locked: a theme that its stars do not open yet.
         const auto needed = StarsToPassAfter(highest);
-        if (!needed) return Stop("mission " + std::to_string(highest + 1) + " does not open", false);
+        if (!needed)
+            return Stop("mission " + std::to_string(highest + 1) + " does not open", false);
         mission = ReplayForStars(view, highest);
         if (mission == 0)
-            return Stop(LockedText(view, highest, *needed) + ", and no open mission has a star left to earn",
+            return Stop(LockedText(view, highest, *needed) +
+                            ", and no open mission has a star left to earn",
                         false);
         why = "replay for stars: " + LockedText(view, highest, *needed);
     }
@@ -111,6 +119,7 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
     }
     if (mission != picked_) livesVisits_ = 0;
     picked_ = mission;
+    forStars_ = mission != highest || WonBefore(highest);
     starsAtPick_ = view.stars ? view.stars(mission) : 0;
     return Press(TileButton(mission), why);
 }
@@ -121,9 +130,11 @@ MenuDriver::Step MenuDriver::Gun(const View& view) {
         // The lives pop-up offered all it could; the refill timer brings the rest.
         if (waitingSince_ < 0.0) waitingSince_ = view.now;
         if (view.now - waitingSince_ > kRefillWait)
-            return Stop(fmt::format("no lives to start mission {}: {} of {} after {:.0f} s of waiting for the refill",
-                                    picked_, view.lives, view.livesNeeded, view.now - waitingSince_),
-                        false);
+            return Stop(
+                fmt::format("no lives to start mission {}: {} of {} after {:.0f} s of waiting for "
+                            "the refill",
+                            picked_, view.lives, view.livesNeeded, view.now - waitingSince_),
+                false);
         Step s;
         s.waiting = true;
         s.why = "waiting for the refill";
@@ -140,7 +151,8 @@ MenuDriver::Step MenuDriver::Lives(const View& view) {
         ++livesVisits_;
         livesVideos_ = 0;
     }
-    if (livesVisits_ > kLivesVisits) return Stop("no lives to start mission " + std::to_string(picked_), false);
+    if (livesVisits_ > kLivesVisits)
+        return Stop("no lives to start mission " + std::to_string(picked_), false);
     const bool known = view.lives >= 0 && view.livesNeeded > 0;
     if (known && view.lives >= view.livesNeeded) return Press("Close", "lives: enough to start");
     // Too few lives to start: the free refill, videos, coins; else the timer, on the gun page.
@@ -149,7 +161,8 @@ MenuDriver::Step MenuDriver::Lives(const View& view) {
         ++livesVideos_;
         return Press("Video", "lives");
     }
-    if (view.coins >= StaticVariables::_iBuy1LivesCost && open("Buy1")) return Press("Buy1", "lives: bought with coins");
+    if (view.coins >= StaticVariables::_iBuy1LivesCost && open("Buy1"))
+        return Press("Buy1", "lives: bought with coins");
     return Press("Close", known ? "lives: waiting for the refill" : "lives");
 }
 

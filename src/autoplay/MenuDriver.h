@@ -75,8 +75,10 @@ public:
     // The outcome of a mission the driver sent the player into.
     // `starsNow`: the stars its tile shows now.
     void OnOutcome(int mission, bool won, int starsNow);
-    // Whether that mission was already won in this run (a loss in it is a lost replay).
+    // Whether that mission was already won in this run.
     bool WonBefore(int mission) const { return won_.count(mission) > 0; }
+    // The mission picked last is a replay for stars (a loss in it is not retried).
+    bool PickedForStars() const { return forStars_; }
     // Different missions won in this run.
     int MissionsWon() const { return static_cast<int>(won_.size()); }
     // The mission the driver picked last (0: none yet).
@@ -101,6 +103,7 @@ private:
 
     int picked_ = 0;
     int starsAtPick_ = 0;
+    bool forStars_ = false;
     int lastWon_ = 0;
     bool detoured_ = false;  // went back to the main page once for the daily bonus
     std::set<int> won_;

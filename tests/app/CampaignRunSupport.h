@@ -69,10 +69,17 @@ struct GameRun {
 };
 
 inline void Start(GameRun& run, std::vector<std::string> args) {
-    std::vector<std::string> all = {HC_HARDCOVER_EXE, "--headless", "--no-draw",
-                                    "--autoplay",     "--seed",     "1",
-                                    "--deterministic", "--data-dir", (run.dir / "data").string(),
-                                    "--events",       run.Events().string()};
+    std::vector<std::string> all = {HC_HARDCOVER_EXE,
+                                    "--headless",
+                                    "--no-draw",
+                                    "--autoplay",
+                                    "--seed",
+                                    "1",
+                                    "--deterministic",
+                                    "--data-dir",
+                                    (run.dir / "data").string(),
+                                    "--events",
+                                    run.Events().string()};
     if (!ContentDir().empty()) {
         all.push_back("--content");
         all.push_back(ContentDir());
@@ -100,7 +107,8 @@ inline void Wait(GameRun& run) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream in(run.Events());
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) run.events.push_back(nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false));
+        if (!line.empty())
+            run.events.push_back(nlohmann::json::parse(line, nullptr, /*allow_exceptions=*/false));
     std::ifstream errIn(run.dir / "stderr.txt");
     run.errors.assign(std::istreambuf_iterator<char>(errIn), {});
 }
@@ -110,7 +118,8 @@ protected:
     void SetUp() override {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        root_ = fs::temp_directory_path() / ("hc-campaign-" + name + "-" + std::to_string(getpid()));
+        root_ =
+            fs::temp_directory_path() / ("hc-campaign-" + name + "-" + std::to_string(getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -132,7 +141,8 @@ protected:
     // Installs the run's store in this process, to read it or to set it up.
     static void UseStore(const GameRun& run) {
         std::string error;
-        auto store = engine::OpenSqlitePrefStore((run.dir / "data" / "progress.db").string(), &error);
+        auto store =
+            engine::OpenSqlitePrefStore((run.dir / "data" / "progress.db").string(), &error);
         ASSERT_TRUE(store) << error;
         engine::Prefs::Install(std::move(store));
     }

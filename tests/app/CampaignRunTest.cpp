@@ -10,10 +10,10 @@ namespace {
 using namespace hc_campaign;
 using SV = StaticVariables;
 
-// The missions that the bot must win in a row from a fresh store (today every mission up to 16;
-// 17 has no layout yet). Raise it as missions come to play; at 55 the run must end with the
+// The missions that the bot must win in a row from a fresh store (today every mission up to 22;
+// 23 has no layout yet). Raise it as missions come to play; at 55 the run must end with the
 // whole campaign done.
-constexpr int kCampaignMissions = 16;
+constexpr int kCampaignMissions = 22;
 
 // ---- the whole campaign ----
 
@@ -25,7 +25,8 @@ std::string FirstDifference(const fs::path& a, const fs::path& b) {
         const bool gb = static_cast<bool>(std::getline(fb, lb));
         if (!ga && !gb) return "";
         if (la != lb || ga != gb)
-            return "line " + std::to_string(line) + ":\n  " + (ga ? la : "(end)") + "\n  " + (gb ? lb : "(end)");
+            return "line " + std::to_string(line) + ":\n  " + (ga ? la : "(end)") + "\n  " +
+                   (gb ? lb : "(end)");
     }
 }
 
@@ -44,12 +45,14 @@ TEST_F(CampaignRunTest, FromAFreshStoreTheBotPlaysTheCampaignAndTwoRunsWriteTheS
     for (const auto& e : a.Of("outcome"))
         if (e.value("result", "") == "complete") {
             const int m = e.value("mission", 0);
-            if (std::find(firstWins.begin(), firstWins.end(), m) == firstWins.end()) firstWins.push_back(m);
+            if (std::find(firstWins.begin(), firstWins.end(), m) == firstWins.end())
+                firstWins.push_back(m);
         }
     std::vector<int> inTurn;
     for (int m = 1; m <= static_cast<int>(firstWins.size()); ++m) inTurn.push_back(m);
     EXPECT_EQ(firstWins, inTurn) << a.Verdict();
-    ASSERT_GE(static_cast<int>(firstWins.size()), kCampaignMissions) << a.Verdict() << "\n" << a.errors;
+    ASSERT_GE(static_cast<int>(firstWins.size()), kCampaignMissions) << a.Verdict() << "\n"
+                                                                     << a.errors;
     const int won = static_cast<int>(firstWins.size());
     if (won == SV::i_TotalLevels) {
         EXPECT_EQ(a.exitCode, 0) << a.errors;
@@ -60,7 +63,8 @@ TEST_F(CampaignRunTest, FromAFreshStoreTheBotPlaysTheCampaignAndTwoRunsWriteTheS
         EXPECT_FALSE(MissionTable::IsPlayable(won + 1)) << a.Verdict();
         EXPECT_EQ(a.exitCode, 3);
         EXPECT_EQ(a.Verdict(), "mission " + std::to_string(won + 1) + " cannot be played yet");
-        EXPECT_NE(a.errors.find("autoplay gave up: mission " + std::to_string(won + 1) + " cannot be played yet"),
+        EXPECT_NE(a.errors.find("autoplay gave up: mission " + std::to_string(won + 1) +
+                                " cannot be played yet"),
                   std::string::npos)
             << a.errors;
     }

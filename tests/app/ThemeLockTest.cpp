@@ -23,7 +23,9 @@ struct LockCase {
     Lock lock;
     int stars;  // the fixture's total
 };
-void PrintTo(const LockCase& c, std::ostream* os) { *os << "after mission " << c.lock.last << ", " << c.stars << " stars"; }
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << "after mission " << c.lock.last << ", " << c.stars << " stars";
+}
 
 class ThemeLockTest : public CampaignRunTest, public ::testing::WithParamInterface<LockCase> {
 protected:
@@ -57,10 +59,12 @@ protected:
         ASSERT_EQ(SV::mPopUpState, ePOPUP_STATE::LevelSelection);
     }
     static void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine::World::Get().RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i)
+            engine::World::Get().RunFrame(1.0f / 60.0f);
     }
     static LevelDetails* Tile(int n) {
-        engine::GameObject* go = engine::World::Get().ActiveScene().FindAny("Level" + std::to_string(n));
+        engine::GameObject* go =
+            engine::World::Get().ActiveScene().FindAny("Level" + std::to_string(n));
         return go ? go->GetComponent<LevelDetails>() : nullptr;
     }
 };
@@ -89,8 +93,8 @@ TEST_P(ThemeLockTest, TheBotsCompletionOpensTheNextThemeOnlyWithEnoughStars) {
         const std::string b = e.value("button", "");
         if (b != "Ok" && b != "AdClose") presses.push_back(b);
     }
-    const std::vector<std::string> route = {"Claim", "Play", "LevelButton_" + std::to_string(c.lock.last), "Play",
-                                            "Next"};
+    const std::vector<std::string> route = {
+        "Claim", "Play", "LevelButton_" + std::to_string(c.lock.last), "Play", "Next"};
     EXPECT_EQ(presses, route);
     EXPECT_EQ(run.Verdict(), opens ? "mission " + std::to_string(first) + " open"
                                    : "mission " + std::to_string(first) + " stays locked: " +
@@ -98,7 +102,8 @@ TEST_P(ThemeLockTest, TheBotsCompletionOpensTheNextThemeOnlyWithEnoughStars) {
                                          std::to_string(c.lock.needed) + " that open it");
 
     UseStore(run);
-    EXPECT_EQ(SV::GetTotalStars(), c.stars) << "the fixture's three stars on the replayed mission hold";
+    EXPECT_EQ(SV::GetTotalStars(), c.stars)
+        << "the fixture's three stars on the replayed mission hold";
     EXPECT_EQ(SV::iUnlockedLevel(), opens ? first : c.lock.last);
 
     // The strip as the player sees it now: the theme's first tile and its lock panel.
@@ -115,10 +120,11 @@ TEST_P(ThemeLockTest, TheBotsCompletionOpensTheNextThemeOnlyWithEnoughStars) {
                         ->GetComponent<LevelSelectionAnimationHandler>();
     ASSERT_NE(handler, nullptr);
     engine::GameObject* lock = first == SV::_iTheme2FirstLevel ? handler->Obj_Theme2Lock.Get()
-                                                                : handler->Obj_Theme3Lock.Get();
+                                                               : handler->Obj_Theme3Lock.Get();
     ASSERT_NE(lock, nullptr);
     EXPECT_EQ(lock->GetComponent<engine::ui::Image>()->color,
-              opens ? LevelSelectionAnimationHandler::kOpenColor : LevelSelectionAnimationHandler::kLockedColor);
+              opens ? LevelSelectionAnimationHandler::kOpenColor
+                    : LevelSelectionAnimationHandler::kLockedColor);
     // A tap on the tile: the gun page of the theme's first mission, or nothing at all.
     engine::ui::PressButton("LevelButton_" + std::to_string(first));
     Seconds(2.0f);
@@ -143,8 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Locks, ThemeLockTest,
                          });
 
 // One star short, a player replays the open mission with the fewest stars for the rest; the
-// bot does so once its completion of mission 15 has left the lock shut, and the star it earns
-// opens mission 16 on that replay's completion.
+// bot does so once its completion of mission 15 has left the lock shut, the star it earns opens
+// mission 16 on that replay's completion, and 16 is the second mission it wins (the replay does
+// not count).
 TEST_F(ThemeLockTest, OneStarShortTheBotReplaysTheMissionWithTheFewestStarsAndOpensTheTheme) {
     GameRun run = NewRun("run");
     UseStore(run);
@@ -156,7 +163,7 @@ TEST_F(ThemeLockTest, OneStarShortTheBotReplaysTheMissionWithTheFewestStarsAndOp
     ASSERT_LT(before, 3);
     CloseStore();
 
-    Start(run, {"--missions", "2", "--frames", "40000"});
+    Start(run, {"--missions", "2", "--frames", "60000"});
     Wait(run);
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::vector<std::string> tiles;
@@ -166,14 +173,17 @@ TEST_F(ThemeLockTest, OneStarShortTheBotReplaysTheMissionWithTheFewestStarsAndOp
             tiles.push_back(e.value("button", ""));
             if (tiles.size() == 2) replayWhy = e.value("why", "");
         }
-    EXPECT_EQ(tiles, (std::vector<std::string>{"LevelButton_15", "LevelButton_" + std::to_string(fewest)}));
-    EXPECT_EQ(replayWhy, "replay for stars: mission 16 stays locked: 27 stars of the 28 that open it");
-    EXPECT_EQ(run.Verdict(), "mission 16 open");
+    EXPECT_EQ(tiles,
+              (std::vector<std::string>{"LevelButton_15", "LevelButton_" + std::to_string(fewest),
+                                        "LevelButton_16"}));
+    EXPECT_EQ(replayWhy,
+              "replay for stars: mission 16 stays locked: 27 stars of the 28 that open it");
+    EXPECT_EQ(run.Verdict(), "mission 17 open");
 
     UseStore(run);
     EXPECT_GT(SV::GetLevelStars(fewest), before);
     EXPECT_GE(SV::GetTotalStars(), SV::i_StarsToUnlockTheme2);
-    EXPECT_EQ(SV::iUnlockedLevel(), 16);
+    EXPECT_EQ(SV::iUnlockedLevel(), 17);
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ TEST(MenuDriver, PressesTheButtonOfEachRestingState) {
 TEST(MenuDriver, WaitsOnTheMainPageForItsPopUps) {
     MenuDriver d;
     EXPECT_EQ(d.Decide(ePOPUP_STATE::Menu, ViewWith({"Play"}, 0.5), false).button, "");
-    EXPECT_EQ(d.Decide(ePOPUP_STATE::Menu, ViewWith({"Play"}, MenuDriver::kPopUpGrace), false).button, "Play");
+    EXPECT_EQ(
+        d.Decide(ePOPUP_STATE::Menu, ViewWith({"Play"}, MenuDriver::kPopUpGrace), false).button,
+        "Play");
 }
 
 TEST(MenuDriver, GoesBackOnceForAWaitingDailyBonus) {
@@ -64,10 +66,12 @@ TEST(MenuDriver, FinishesOnceTheNextMissionShowsOpen) {
     MenuDriver d;
     d.OnOutcome(1, true, 2);
     // Back on the strip after winning mission 1: done only when tile 2 is open.
-    MenuDriver::Step s = d.Decide(ePOPUP_STATE::LevelSelection, ViewWith({"LevelButton_1"}, 0.5), true);
+    MenuDriver::Step s =
+        d.Decide(ePOPUP_STATE::LevelSelection, ViewWith({"LevelButton_1"}, 0.5), true);
     EXPECT_FALSE(s.finish);
     EXPECT_EQ(s.button, "");
-    s = d.Decide(ePOPUP_STATE::LevelSelection, ViewWith({"LevelButton_1", "LevelButton_2"}, 0.5), true);
+    s = d.Decide(ePOPUP_STATE::LevelSelection, ViewWith({"LevelButton_1", "LevelButton_2"}, 0.5),
+                 true);
     EXPECT_TRUE(s.finish);
     EXPECT_TRUE(s.success);
     EXPECT_EQ(s.why, "mission 2 open");
@@ -78,7 +82,9 @@ MenuDriver::View StripWith(int highest, std::vector<int> stars, double rested = 
     std::set<std::string> open = {"Back"};
     for (int n = 1; n <= highest; ++n) open.insert(MenuDriver::TileButton(n));
     MenuDriver::View v = ViewWith(open, rested);
-    v.stars = [stars = std::move(stars)](int n) { return n <= static_cast<int>(stars.size()) ? stars[n - 1] : 0; };
+    v.stars = [stars = std::move(stars)](int n) {
+        return n <= static_cast<int>(stars.size()) ? stars[n - 1] : 0;
+    };
     return v;
 }
 
@@ -102,13 +108,23 @@ TEST(MenuDriver, AtAThemesLockItReplaysTheMissionWithTheFewestStarsUntilNoneIsLe
     d.OnOutcome(4, false, 1);  // a replay lost: no star earned either
     s = d.Decide(ePOPUP_STATE::LevelSelection, strip, false);
     EXPECT_EQ(s.button, "LevelButton_1") << s.why;
-    // Every open mission tried once without a gain: the bot says why it stops.
-    for (int n = 1; n <= 14; ++n) d.OnOutcome(n, true, stars[n - 1]);
-    s = d.Decide(ePOPUP_STATE::LevelSelection, strip, false);
+    // Each open mission tried once without a gain, the earliest first; then the bot says why
+    // it stops.
+    std::vector<std::string> picks;
+    for (int guard = 0; guard < 20 && !s.finish; ++guard) {
+        picks.push_back(s.button);
+        d.OnOutcome(d.picked(), true, stars[d.picked() - 1]);
+        s = d.Decide(ePOPUP_STATE::LevelSelection, strip, false);
+    }
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 14; ++n)
+        if (n != 4) expected.push_back(MenuDriver::TileButton(n));
+    EXPECT_EQ(picks, expected);
     EXPECT_TRUE(s.finish);
     EXPECT_FALSE(s.success);
     EXPECT_EQ(s.why,
-              "mission 16 stays locked: 27 stars of the 28 that open it, and no open mission has a star left to earn");
+              "mission 16 stays locked: 27 stars of the 28 that open it, and no open mission has a "
+              "star left to earn");
 }
 
 TEST(MenuDriver, WithItsMissionsWonItSaysWhereTheStripStands) {
@@ -116,7 +132,9 @@ TEST(MenuDriver, WithItsMissionsWonItSaysWhereTheStripStands) {
         int highest, lastWon;
         std::string why;
     } cases[] = {
-        {15, 15, "mission 16 stays locked: 30 stars of the 28 that open it"},  // enough, but a lock opens on a completion
+        {15, 15,
+         "mission 16 stays locked: 30 stars of the 28 that open it"},  // enough, but a lock opens
+                                                                       // on a completion
         {35, 35, "mission 36 stays locked: 30 stars of the 75 that open it"},
         {55, 55, "all 55 missions done"},
         {16, 15, "mission 16 open"},
@@ -126,11 +144,13 @@ TEST(MenuDriver, WithItsMissionsWonItSaysWhereTheStripStands) {
         d.OnOutcome(c.lastWon, true, 3);
         std::vector<int> stars(10, 3);
         // Still filling in: nothing yet (unless the next tile is already open).
-        const MenuDriver::Step early = d.Decide(ePOPUP_STATE::LevelSelection, StripWith(c.highest, stars, 0.5), true);
+        const MenuDriver::Step early =
+            d.Decide(ePOPUP_STATE::LevelSelection, StripWith(c.highest, stars, 0.5), true);
         if (c.highest == c.lastWon) {
             EXPECT_FALSE(early.finish) << c.why;
         }
-        const MenuDriver::Step s = d.Decide(ePOPUP_STATE::LevelSelection, StripWith(c.highest, stars), true);
+        const MenuDriver::Step s =
+            d.Decide(ePOPUP_STATE::LevelSelection, StripWith(c.highest, stars), true);
         EXPECT_TRUE(s.finish) << c.why;
         EXPECT_TRUE(s.success) << c.why;
         EXPECT_EQ(s.why, c.why);
@@ -176,9 +196,11 @@ TEST(MenuDriver, LivesItCanSeeAreRefilledByVideoThenCoinsThenTheTimer) {
     v.coins = 6000;
     for (int i = 0; i < MenuDriver::kLivesVideos; ++i)
         EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Video");
-    EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Buy1") << "the coins buy one";
+    EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Buy1")
+        << "the coins buy one";
     v.coins = 500;
-    EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Close") << "never into the shop";
+    EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Close")
+        << "never into the shop";
     // On the gun page it waits for the timer, and says it waits, instead of pressing Play.
     v.now = 100.0;
     MenuDriver::Step s = d.Decide(ePOPUP_STATE::GunSelection, v, false);

@@ -36,10 +36,12 @@ public:
     int lives = 5;
     int unlocked = 1;
     int failsToCome = 0;  // the next plays lost, one each
+    int lockedAfter = 0;  // a win of this mission opens nothing (a theme's lock)
+    int alwaysLost = 0;   // every play of this mission is lost
     bool welcomed = false, bonusClaimed = false;
     std::vector<std::string> visited;  // resting states, in order
 
-    FakeMenu() {
+    explicit FakeMenu(int tiles = 4) {
         engine::World::Get().AddSystem(this);
         engine::Scene& scene = engine::World::Get().ActiveScene();
         GameObject& canvas = scene.CreateObject("Canvas");
@@ -66,8 +68,9 @@ public:
         page(ePOPUP_STATE::Menu, {"Play", "Shop", "Settings"});
         page(ePOPUP_STATE::FirstTimePopUp, {"Close"});
         page(ePOPUP_STATE::DailyBonus, {"Claim", "Close"});
-        page(ePOPUP_STATE::LevelSelection,
-             {"Back", "LevelButton_1", "LevelButton_2", "LevelButton_3", "LevelButton_4"});
+        std::vector<std::string> strip = {"Back"};
+        for (int n = 1; n <= tiles; ++n) strip.push_back("LevelButton_" + std::to_string(n));
+        page(ePOPUP_STATE::LevelSelection, strip);
         page(ePOPUP_STATE::GunSelection, {"Back", "Play", "FreeCash"});
         page(ePOPUP_STATE::HealthPurchase, {"Close", "Video"});
         page(ePOPUP_STATE::LevelComplete, {"Home", "Retry", "Next"});
@@ -132,13 +135,14 @@ private:
                         break;
                     }
                     --lives;
-                    if (failsToCome > 0) {
-                        --failsToCome;
+                    if (failsToCome > 0 || StaticVariables::iSelectedLevel() == alwaysLost) {
+                        if (failsToCome > 0) --failsToCome;
                         Go(ePOPUP_STATE::LevelFail, 2.0);
                         break;
                     }
                     // The stand-in mission: won two seconds later.
-                    unlocked = std::max(unlocked, StaticVariables::iSelectedLevel() + 1);
+                    if (StaticVariables::iSelectedLevel() != lockedAfter)
+                        unlocked = std::max(unlocked, StaticVariables::iSelectedLevel() + 1);
                     Go(ePOPUP_STATE::LevelComplete, 2.0);
                 }
                 break;
@@ -185,7 +189,7 @@ protected:
         engine::Application::ResetQuit();
     }
     // The bot goes in first, as the host puts it before the input pump.
-    void Start(int missions) {
+    void Start(int missions, int tiles = 4) {
         autoplay::AutoplayOptions o;
         o.playable = [](int) { return true; };  // the fake menu's missions all play
         o.missions = missions;
@@ -194,7 +198,7 @@ protected:
         pump_ = std::make_unique<InputPump>();
         ui_ = std::make_unique<engine::ui::UiSystem>();
         ui_->SetViewport({1280, 720});
-        menu_ = std::make_unique<FakeMenu>();
+        menu_ = std::make_unique<FakeMenu>(tiles);
     }
     // Runs until the bot asks to end the run, at most `seconds` of game time.
     void RunUntilQuit(double seconds) {
@@ -259,7 +263,8 @@ TEST_F(MenuFlowTest, ALostMissionIsRetriedFromItsFailurePageUntilItsTriesRunOut)
     EXPECT_EQ(bot_->ExitCode(), 0) << bot_->verdict();
     EXPECT_EQ(bot_->missionsWon(), 1);
     EXPECT_EQ(bot_->missionsLost(), 1);
-    const std::vector<std::string> presses = {"Close", "Claim", "Play", "LevelButton_1", "Play", "Retry", "Play", "Next"};
+    const std::vector<std::string> presses = {"Close", "Claim", "Play", "LevelButton_1",
+                                              "Play",  "Retry", "Play", "Next"};
     EXPECT_EQ(presses_, presses);
 }
 
@@ -272,6 +277,29 @@ TEST_F(MenuFlowTest, AMissionLostAsOftenAsItMayBeTriedEndsTheRun) {
     EXPECT_EQ(bot_->missionsLost(), autoplay::AutoplayOptions{}.attemptsPerMission);
     EXPECT_EQ(bot_->verdict().rfind("mission 1 failed", 0), 0u) << bot_->verdict();
     EXPECT_TRUE(TakeError("autoplay gave up: mission 1 failed"));
+}
+
+TEST_F(MenuFlowTest, AtAShutThemeLockALostReplayForStarsGoesHomeAndTheRunSaysWhyItStops) {
+    // Missions 1 to 15 done, three stars each but two on mission 2: 44 stars, and the fake's
+    // lock after 15 stays shut whatever they are.
+    for (int n = 1; n <= 15; ++n) StaticVariables::RaiseLevelStars(n, n == 2 ? 2 : 3);
+    Start(3, 16);
+    menu_->unlocked = 15;
+    menu_->lockedAfter = 15;
+    menu_->welcomed = menu_->bonusClaimed = true;
+    menu_->alwaysLost = 2;  // the replay for stars, of the mission with the fewest
+    RunUntilQuit(200.0);
+    ASSERT_TRUE(bot_->finished());
+    EXPECT_EQ(bot_->ExitCode(), 3);
+    EXPECT_EQ(bot_->missionsWon(), 1);
+    EXPECT_EQ(bot_->missionsLost(), 1);
+    const std::vector<std::string> presses = {"Play",          "LevelButton_15", "Play", "Next",
+                                              "LevelButton_2", "Play",           "Home", "Play"};
+    EXPECT_EQ(presses_, presses) << "a lost replay goes Home, never Retry";
+    EXPECT_EQ(bot_->verdict(),
+              "mission 16 stays locked: 44 stars of the 28 that open it, and no open mission has a "
+              "star left to earn");
+    EXPECT_TRUE(TakeError("autoplay gave up: mission 16 stays locked"));
 }
 
 }  // namespace
