@@ -604,6 +604,8 @@ INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
                                            HeavyMission{38, 0, "Player died due to low health!!", 97},
                                            // In the Box Yard, found at the first hiding spot.
                                            HeavyMission{39, 0, "Player got Detected..!!", 15},
+                                           // Five covers against soldiers, gunners' jeeps and a helicopter.
+                                           HeavyMission{40, 0, "Player died due to low health!!", 95},
                                            HeavyMission{41, 0, "Player died due to low health!!", 52},
                                            // The warlord with his minigun on the Apron.
                                            HeavyMission{42, 0, "Player died due to low health!!", 55},
