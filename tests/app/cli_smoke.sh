@@ -102,12 +102,12 @@ if "$bin" --headless --mission 1 --scene MenuScene --frames 1 --data-dir "$work/
 fi
 # A mission the table gives no layout yet is refused with one line, not opened on an empty street.
 set +e
-"$bin" --headless --mission 17 --frames 10 --data-dir "$work/mission" >/dev/null 2>"$work/mission17.err"
+"$bin" --headless --mission 53 --frames 10 --data-dir "$work/mission" >/dev/null 2>"$work/mission53.err"
 code=$?
 set -e
-[ "$code" -eq 1 ] || fail "--mission 17 (no layout yet) exited $code"
-grep -q 'mission 17 "Welcome to Arab" cannot be played yet' "$work/mission17.err" \
-  || fail "--mission 17 said: $(cat "$work/mission17.err")"
+[ "$code" -eq 1 ] || fail "--mission 53 (no layout yet) exited $code"
+grep -q 'mission 53 "Here Comes Pain" cannot be played yet' "$work/mission53.err" \
+  || fail "--mission 53 said: $(cat "$work/mission53.err")"
 
 # --clock and --clock-speed set the device clock the lives timer reads: ten minutes of it pass
 # in a second of game time, so the life due in three minutes comes in; at normal speed it does not.
