@@ -584,6 +584,9 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{20, 1, "Player died due to low health!!", 110},
                                            HeavyMission{21, 0, "Player died due to low health!!", 92},
                                            HeavyMission{22, 0, "Player died due to low health!!", 130},
+                                           // The launcher covers the courier: idle, the guards
+                                           // shoot him dead on his way up the street.
+                                           HeavyMission{23, 0, "Your Friend died..!!", 50},
                                            HeavyMission{24, 0, "Player died due to low health!!", 59},
                                            HeavyMission{25, 0, "Player died due to low health!!", 46},
                                            HeavyMission{26, 0, "Player died due to low health!!", 110},
