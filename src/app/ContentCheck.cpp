@@ -84,12 +84,17 @@ int RoutePointsNeeded(e_AI_TYPE kind) {
 }
 
 // The most kills and head shots one entry of a kind can give the star tracker: the escorted
-// target brings four escorts, a gunner's jeep counts the gunner and the jeep.
-int KillsOf(e_AI_TYPE kind) {
+// target brings four escorts, a gunner's jeep counts the gunner and the jeep. Aircraft count
+// no kill: only soldiers, guards, bosses on foot and vehicles report one. A rocket takes a
+// gunner's jeep and its gunner in one blast, one kill.
+int KillsOf(e_AI_TYPE kind, bool rocket) {
     switch (kind) {
         case e_AI_TYPE::AI_BodyGuard: return 5;
         case e_AI_TYPE::AI_Jeep_WithPlayerShoot:
-        case e_AI_TYPE::AI_Jeep_Train: return 2;
+        case e_AI_TYPE::AI_Jeep_Train: return rocket ? 1 : 2;
+        case e_AI_TYPE::AI_Drone:
+        case e_AI_TYPE::AI_Helicopter:
+        case e_AI_TYPE::AI_HelicopterBoss:
         case e_AI_TYPE::AI_Civilians:
         case e_AI_TYPE::None: return 0;
         default: return 1;
@@ -581,7 +586,7 @@ private:
                 if (!kind) continue;
                 civilians = civilians || e.m_AI_Type == e_AI_TYPE::AI_Civilians;
                 if (!Killable(*kind, m)) continue;
-                kills += KillsOf(e.m_AI_Type);
+                kills += KillsOf(e.m_AI_Type, FindRigKind(m.data.mLevelPlayer).clip == RigClip::OneRocket);
                 heads += HeadShotsOf(*kind);
             }
         const std::string file = Display(kStarRecordsFile);

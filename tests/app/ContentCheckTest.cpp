@@ -131,6 +131,11 @@ const std::vector<Fault>& Faults() {
         {"a star record asks for more kills than the layout has enemies",
          [] { EditJson("data/star_records.json", [](Json& d) { d["records"][0]["i_TargetEnemiesToKill"] = 99; }); },
          {"star_records.json", "/records/0/i_TargetEnemiesToKill", "asks for 99 kills"}},
+        // Mission 27's launcher faces aircraft, which count no kill, and gunners' jeeps that a
+        // blast takes with their gunners as one.
+        {"a launcher's kill star counts aircraft and gunners apart",
+         [] { EditJson("data/star_records.json", [](Json& d) { d["records"][26]["i_TargetEnemiesToKill"] = 11; }); },
+         {"star_records.json", "/records/26/i_TargetEnemiesToKill", "asks for 11 kills; its layout has at most 10"}},
         {"a star record's time is longer than the mission's",
          [] { EditJson("data/star_records.json", [](Json& d) { d["records"][4]["i_TargetTimeInSec"] = 100000; }); },
          {"star_records.json", "/records/4/i_TargetTimeInSec", "time limit"}},
