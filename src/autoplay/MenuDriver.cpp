@@ -54,6 +54,8 @@ std::optional<int> MenuDriver::StarsToPassAfter(int mission) {
 }
 
 void MenuDriver::OnOutcome(int mission, bool won, int starsNow) {
+    // The mission started, so the lives came: a retry begins its count of pop-up visits afresh.
+    livesVisits_ = 0;
     if (forStars_ && mission == picked_) {
         // A replay that earned no star is not tried again: the bot is no better at it the next
         // time. Nor does it count as a mission won: it only makes up the stars.

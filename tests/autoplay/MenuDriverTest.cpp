@@ -223,4 +223,17 @@ TEST(MenuDriver, LivesItCanSeeAreRefilledByVideoThenCoinsThenTheTimer) {
     EXPECT_EQ(s.why.rfind("no lives to start mission 0: 1 of 3", 0), 0u) << s.why;
 }
 
+TEST(MenuDriver, EachPlayOfAMissionMayVisitTheLivesPopUpAgain) {
+    // Every retry of a long mission can find the lives short: the visits are counted per play,
+    // not per mission, so three plays with a visit each never read as lives that never come.
+    MenuDriver d;
+    const auto lives = ViewWith({"Close"});
+    for (int play = 0; play < MenuDriver::kLivesVisits + 2; ++play) {
+        EXPECT_EQ(d.Decide(ePOPUP_STATE::GunSelection, lives, false).button, "Play");
+        const MenuDriver::Step s = d.Decide(ePOPUP_STATE::HealthPurchase, lives, false);
+        EXPECT_FALSE(s.finish) << "play " << play << ": " << s.why;
+        d.OnOutcome(1, false, 0);
+    }
+}
+
 }  // namespace
