@@ -436,7 +436,8 @@ InGameUIManager::InstructionSet InGameUIManager::InstructionsFor(int level) {
         case 15:
             return {6, 1};
         // The old city: its first sneak through the lanes, its first fight from cover (the
-        // basics again), its first launcher mission (trucks come first) and its first boss.
+        // basics again), its first launcher mission (trucks come first), its first boss and the
+        // partner covered from the lookout.
         case 17:
             return {3, 3};
         case 19:
@@ -445,6 +446,8 @@ InGameUIManager::InstructionSet InGameUIManager::InstructionsFor(int level) {
             return {5, 1};
         case 32:
             return {6, 1};
+        case 33:
+            return {7, 1};
         default:
             return {0, 0};
     }

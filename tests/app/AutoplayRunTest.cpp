@@ -567,6 +567,11 @@ INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });
+// Up the Box Yard's aisles and along its cross lanes to the tally office.
+INSTANTIATE_TEST_SUITE_P(Dock, StealthMissionRunTest, ::testing::Values(39, 46),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Mission" + std::to_string(p.param);
+                         });
 
 // The old city: Souk Street from the Gate House to the Great Square, its lookout and the
 // launcher's roof. Every mission of the theme that can be played is won by the bot and lost by a
@@ -583,30 +588,44 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{25, 0, "Player died due to low health!!", 46},
                                            HeavyMission{26, 0, "Player died due to low health!!", 110},
                                            HeavyMission{27, 0, "Player died due to low health!!", 38},
+                                           HeavyMission{28, 0, "Player got Detected..!!", 15},
                                            HeavyMission{29, 0, "Player died due to low health!!", 35},
+                                           HeavyMission{30, 0, "Player died due to low health!!", 85},
                                            HeavyMission{31, 0, "Player died due to low health!!", 100},
                                            // The iron giant in the Great Square, then the warlord with
                                            // his minigun at the arcade's gate.
-                                           HeavyMission{32, 1, "Player died due to low health!!", 52},
+                                           HeavyMission{32, 1, "Player died due to low health!!", 100},
+                                           // The partner covered from the lookout: idle, the
+                                           // guards shoot him dead on his way up the street.
+                                           HeavyMission{33, 1, "Your Friend died..!!", 40},
                                            HeavyMission{35, 0, "Player died due to low health!!", 80}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
                          });
 
-// The harbour: Quay Road from the Harbour Office up the quay to the Apron, the hardest street
-// fights of the game. Every dock mission that can be played is won by the bot and lost by a
-// player who only watches; each case is its own test, so they run side by side.
+// The harbour: Quay Road from the Harbour Office up the quay to the Apron, the Box Yard's
+// container maze and the office's roof and control room, the hardest missions of the game. Every
+// dock mission that can be played is won by the bot and lost by a player who only watches; each
+// case is its own test, so they run side by side.
 INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{38, 0, "Player died due to low health!!", 97},
+                         ::testing::Values(HeavyMission{37, 0, "Player died due to low health!!", 41},
+                                           HeavyMission{38, 0, "Player died due to low health!!", 97},
+                                           // In the Box Yard, found at the first hiding spot.
+                                           HeavyMission{39, 0, "Player got Detected..!!", 15},
                                            HeavyMission{41, 0, "Player died due to low health!!", 52},
                                            // The warlord with his minigun on the Apron.
                                            HeavyMission{42, 0, "Player died due to low health!!", 55},
+                                           HeavyMission{43, 0, "Player died due to low health!!", 34},
                                            HeavyMission{44, 0, "Player died due to low health!!", 55},
+                                           HeavyMission{45, 0, "Player died due to low health!!", 53},
+                                           HeavyMission{46, 0, "Player got Detected..!!", 15},
+                                           HeavyMission{47, 0, "Player died due to low health!!", 34},
                                            HeavyMission{48, 0, "Player died due to low health!!", 55},
                                            HeavyMission{49, 0, "Player died due to low health!!", 43},
                                            // The iron giant at its strongest under the gantry crane.
                                            HeavyMission{50, 0, "Player died due to low health!!", 49},
                                            HeavyMission{51, 0, "Player died due to low health!!", 37},
+                                           HeavyMission{52, 0, "Player died due to low health!!", 38},
                                            HeavyMission{53, 0, "Player died due to low health!!", 31}),
                          [](const ::testing::TestParamInfo<HeavyMission>& p) {
                              return "Mission" + std::to_string(p.param.mission);
@@ -631,13 +650,13 @@ TEST_P(CivilianMissionRunTest, TheBotWinsWithoutHarmingACivilian) {
     EXPECT_TRUE(civilianGoal) << "the mission's record has no civilians' goal";
 }
 
-INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21),
+INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21, 30),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });
 
 // The old city's sneaks: up Souk Street and across its lanes' mouths, unseen.
-INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17),
+INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17, 28),
                          [](const ::testing::TestParamInfo<int>& p) {
                              return "Mission" + std::to_string(p.param);
                          });

@@ -68,6 +68,11 @@ protected:
         const engine::LoadResult r = engine::SceneManager::LoadScene(kScene);
         ASSERT_TRUE(r.ok()) << r.FullText();
         engine::World::Get().RunFrame(1.0f / 60.0f);
+        // The level manager has enabled the selected mission's layout. Every layout is checked
+        // on the world alone: that one's covers would otherwise stand in the others' way.
+        if (GameObject* levels = GameObject::Find("Levels"))
+            for (GameObject* level : levels->transform().children()) level->SetActive(false);
+        engine::NavMeshSurface::RebuildAll(&engine::World::Get().ActiveScene());
         ASSERT_NE(engine::NavigationSystem::Get().navMesh(), nullptr)
             << "the harbour builds a navigation mesh";
     }

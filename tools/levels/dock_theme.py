@@ -46,7 +46,7 @@
 import math
 import zlib
 
-from pieces import DARK_WOOD, WINDOW, box, cylinder, empty, r3, rgba, shade, shape, v3
+from pieces import box, cylinder, empty, r3, rgba, shade, shape, v3
 from scenekit import Obj
 from slum_city import KeepClear, Rng
 
@@ -356,7 +356,7 @@ def lights(clear):
         if not clear.keep.clear(at[0], at[1], 0.8):
             continue
         apron = at[1] > z0
-        out.add(light_mast(f"Mast {k}", at, towards, reach=30.0 if apron else 22.0, intensity=1.4 if apron else 1.2,
+        out.add(light_mast(f"Mast {k}", at, towards, reach=30.0 if apron else 24.0, intensity=1.7 if apron else 1.5,
                            height=14.0 if apron else 9.0))
         k += 1
     return out
@@ -384,10 +384,10 @@ def apron(clear):
     crane.add(box("Trolley", (-4, 15.2, 0), (2.6, 1.2, 11.0), shade(STEEL, 0.8), False))
     crane.add(box("Cab", (-4, 14.0, 4.0), (2.0, 1.6, 1.8), WHITE, False))
     crane.add(glow("Cab Window", (-4, 14.0, 2.98), (1.6, 0.8, 0.04), SODIUM))
-    crane.add(box("Cables", (-4, 10.2, 0), (0.08, 9.6, 0.08), BLACK, False))
-    crane.add(box("Spreader", (-4, 5.2, 0), (2.4, 0.4, 6.2), HAZARD, False))
-    # The box it lifts, hanging well over anyone's head.
-    crane.add(container("Hanging Box", (-4, 2.4, 0), 0, TEAL, own("Hanging Box"), solid=False))
+    crane.add(box("Cables", (-4, 12.9, 0), (0.08, 4.2, 0.08), BLACK, False))
+    crane.add(box("Spreader", (-4, 10.8, 0), (2.4, 0.4, 6.2), HAZARD, False))
+    # The box it lifts, hanging high: over the robot's head too, so it never hides the boss.
+    crane.add(container("Hanging Box", (-4, 8.0, 0), 0, TEAL, own("Hanging Box"), solid=False))
     # Round the edge: stacks, barriers and drums, each where nothing needs the room.
     k = 0
     for n in range(20):
@@ -521,7 +521,8 @@ def ship():
     house.add(box("Bridge", (0, 15.0, 0.5), (beam + 3.0, 2.2, 5.0), WHITE, False))
     house.add(glow("Bridge Windows", (0, 15.3, 3.02), (beam + 2.6, 0.8, 0.04), shade(SODIUM, 0.8)))
     for f in range(3):
-        house.add(glow(f"Deck Windows {f}", (0, 5.0 + f * 2.8, 4.02), (beam - 2.0, 0.5, 0.04), shade(SODIUM, 0.55)))
+        for side, dz in (("Fore", 4.02), ("Aft", -4.02)):
+            house.add(glow(f"{side} Windows {f}", (0, 5.0 + f * 2.8, dz), (beam - 2.0, 0.5, 0.04), shade(SODIUM, 0.55)))
     house.add(box("Funnel", (0, 18.0, -2.0), (3.0, 4.5, 3.0), RED, False))
     house.add(box("Funnel Band", (0, 19.6, -2.0), (3.04, 0.6, 3.04), WHITE, False))
     house.add(box("Mast", (0, 19.5, 1.5), (0.2, 6.0, 0.2), WHITE, False))
@@ -542,11 +543,8 @@ def ship():
 def water_and_beyond():
     """The harbour water, dark, with the far shore's lights along the horizon, a breakwater with
     its light, and the city's glow behind the sheds."""
-    out = Obj("Harbour")
+    out = Obj("Harbour Water")
     out.add(box("Water", (QUAY_EDGE - 140, -2.05, 70), (280, 0.02, 420), shade(SEA, 0.45), False))
-    # Reflections of the quay's floodlights: long strips across the water, drawn faint.
-    for k, z in enumerate((-4.0, 30.0, 64.0, 96.0)):
-        out.add(glow(f"Glint {k}", (QUAY_EDGE - 14, -2.03, z), (22, 0.01, 0.5), shade(SODIUM, 0.3)))
     rng = own("Far Shore")
     z = -80.0
     i = 0
@@ -609,10 +607,10 @@ def world(spots, sights=()):
     camera.comp("Camera", fieldOfView=55, farClipPlane=320)
     # The moon, high and to the west: a cool key light, soft enough for the floodlights to read.
     moon = empty("Moon", (0, 30, 0), (52, 60, 0))
-    moon.comp("Light", type="Directional", color=[0.62, 0.70, 0.88, 1], intensity=0.62, shadows=True,
+    moon.comp("Light", type="Directional", color=[0.62, 0.70, 0.88, 1], intensity=0.5, shadows=True,
               shadowDistance=70)
     env = Obj("Environment")
-    env.comp("SceneEnvironment", ambientColor=[0.34, 0.37, 0.46, 1], fog=True, fogColor=[0.13, 0.16, 0.23, 1],
+    env.comp("SceneEnvironment", ambientColor=[0.29, 0.32, 0.42, 1], fog=True, fogColor=[0.13, 0.16, 0.23, 1],
              fogStartDistance=45, fogEndDistance=240, sky=True, skyTopColor=[0.03, 0.05, 0.11, 1],
              skyHorizonColor=[0.16, 0.19, 0.27, 1])
     return [camera, moon, env, harbour(spots, sights), water_and_beyond()] + ship()
