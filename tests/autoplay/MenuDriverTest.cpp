@@ -206,16 +206,31 @@ TEST(MenuDriver, LivesItCanSeeAreRefilledByVideoThenCoinsThenTheTimer) {
     MenuDriver::Step s = d.Decide(ePOPUP_STATE::GunSelection, v, false);
     EXPECT_EQ(s.button, "");
     EXPECT_TRUE(s.waiting);
-    v.now = 100.0 + MenuDriver::kRefillWait / 2;
+    v.now = 100.0 + MenuDriver::kVideoRetry / 2;
+    EXPECT_TRUE(d.Decide(ePOPUP_STATE::GunSelection, v, false).waiting);
+    // Now and then back to the pop-up, for the videos loaded since; then waiting again.
+    v.now = 100.0 + MenuDriver::kVideoRetry;
+    EXPECT_EQ(d.Decide(ePOPUP_STATE::GunSelection, v, false).button, "Play");
+    EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Video");
+    v.now += 1.0;
     EXPECT_TRUE(d.Decide(ePOPUP_STATE::GunSelection, v, false).waiting);
     v.lives = 3;
     EXPECT_EQ(d.Decide(ePOPUP_STATE::GunSelection, v, false).button, "Play");
     // Enough lives when the pop-up opens (the timer paid one meanwhile): straight back.
     EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Close");
-    // A timer that never pays: it gives up after the longest wait, with the numbers.
+    // A timer that never pays and no video: it gives up after the longest wait, with the
+    // numbers, however often it went back to the pop-up.
     v.lives = 1;
     v.now = 1000.0;
     EXPECT_TRUE(d.Decide(ePOPUP_STATE::GunSelection, v, false).waiting);
+    for (; v.now < 1000.0 + MenuDriver::kRefillWait; v.now += 1.0) {
+        s = d.Decide(ePOPUP_STATE::GunSelection, v, false);
+        ASSERT_FALSE(s.finish) << v.now;
+        if (s.button == "Play") {
+            d.Decide(ePOPUP_STATE::HealthPurchase, v, false);
+            d.Decide(ePOPUP_STATE::GunSelection, v, false);  // the pop-up closed
+        }
+    }
     v.now = 1001.0 + MenuDriver::kRefillWait;
     s = d.Decide(ePOPUP_STATE::GunSelection, v, false);
     EXPECT_TRUE(s.finish);
