@@ -204,6 +204,13 @@ void AI_PatrollingScript::HeadShotFunction() {
     DeathAnimation();
 }
 
+void AI_PatrollingScript::OnRocketBlast() {
+    if (!mbAlive) return;
+    mbAlive = false;
+    mission_events::Emit(MissionEvent::EnemyKilled);
+    DeathAnimation();
+}
+
 void AI_PatrollingScript::ShootPLAyer() {
     if (!InGameOrCameraMode() || deathStarted_) return;
     if (!CountFiringEvent(miBulletNo)) return;

@@ -1,5 +1,6 @@
 // The patrol guard: walks back and forth between two points, and fires once its vision cone has
-// seen its target or a guard died near it. A head shot or a sniper's body hit kills it.
+// seen its target or a guard died near it. A head shot, a sniper's body hit or a rocket's blast
+// kills it.
 #pragma once
 
 #include <cstdint>
@@ -7,10 +8,11 @@
 #include "enemies/AI_ActionsScript.h"
 #include "engine/anim/Animator.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "player/BlastTarget.h"
 
 class AI_PatrollingManager;
 
-class AI_PatrollingScript : public AI_ActionsScript {
+class AI_PatrollingScript : public AI_ActionsScript, public IBlastTarget {
     HC_COMPONENT(AI_PatrollingScript, AI_ActionsScript)
 public:
     // Arrival tests of the walk and of the walk/idle pose [Units: m].
@@ -50,6 +52,8 @@ public:
     void HeadShotFunction();
     // The sniper's body hit, and the end of a head shot.
     void DeathAnimation() override;
+    // A rocket's blast that reaches him: a launcher covering a partner meets guards too.
+    void OnRocketBlast() override;
     // The firing animation's event.
     void ShootPLAyer();
 

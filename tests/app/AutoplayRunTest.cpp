@@ -584,6 +584,9 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
                                            HeavyMission{20, 1, "Player died due to low health!!", 110},
                                            HeavyMission{21, 0, "Player died due to low health!!", 92},
                                            HeavyMission{22, 0, "Player died due to low health!!", 130},
+                                           // The launcher covers the courier: idle, the guards
+                                           // shoot him dead on his way up the street.
+                                           HeavyMission{23, 0, "Your Friend died..!!", 50},
                                            HeavyMission{24, 0, "Player died due to low health!!", 59},
                                            HeavyMission{25, 0, "Player died due to low health!!", 46},
                                            HeavyMission{26, 0, "Player died due to low health!!", 110},
@@ -607,29 +610,32 @@ INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
 // container maze and the office's roof and control room, the hardest missions of the game. Every
 // dock mission that can be played is won by the bot and lost by a player who only watches; each
 // case is its own test, so they run side by side.
-INSTANTIATE_TEST_SUITE_P(Dock, HeavyMissionRunTest,
-                         ::testing::Values(HeavyMission{37, 0, "Player died due to low health!!", 41},
-                                           HeavyMission{38, 0, "Player died due to low health!!", 97},
-                                           // In the Box Yard, found at the first hiding spot.
-                                           HeavyMission{39, 0, "Player got Detected..!!", 15},
-                                           HeavyMission{41, 0, "Player died due to low health!!", 52},
-                                           // The warlord with his minigun on the Apron.
-                                           HeavyMission{42, 0, "Player died due to low health!!", 55},
-                                           HeavyMission{43, 0, "Player died due to low health!!", 34},
-                                           HeavyMission{44, 0, "Player died due to low health!!", 55},
-                                           HeavyMission{45, 0, "Player died due to low health!!", 53},
-                                           HeavyMission{46, 0, "Player got Detected..!!", 15},
-                                           HeavyMission{47, 0, "Player died due to low health!!", 34},
-                                           HeavyMission{48, 0, "Player died due to low health!!", 55},
-                                           HeavyMission{49, 0, "Player died due to low health!!", 43},
-                                           // The iron giant at its strongest under the gantry crane.
-                                           HeavyMission{50, 0, "Player died due to low health!!", 49},
-                                           HeavyMission{51, 0, "Player died due to low health!!", 37},
-                                           HeavyMission{52, 0, "Player died due to low health!!", 38},
-                                           HeavyMission{53, 0, "Player died due to low health!!", 31}),
-                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dock, HeavyMissionRunTest,
+    ::testing::Values(HeavyMission{37, 0, "Player died due to low health!!", 41},
+                      HeavyMission{38, 0, "Player died due to low health!!", 97},
+                      // In the Box Yard, found at the first hiding spot.
+                      HeavyMission{39, 0, "Player got Detected..!!", 15},
+                      // Soldiers, gunners' jeeps and a helicopter.
+                      HeavyMission{40, 0, "Player died due to low health!!", 95},
+                      HeavyMission{41, 0, "Player died due to low health!!", 52},
+                      // The warlord with his minigun on the Apron.
+                      HeavyMission{42, 0, "Player died due to low health!!", 55},
+                      HeavyMission{43, 0, "Player died due to low health!!", 34},
+                      HeavyMission{44, 0, "Player died due to low health!!", 55},
+                      HeavyMission{45, 0, "Player died due to low health!!", 53},
+                      HeavyMission{46, 0, "Player got Detected..!!", 15},
+                      HeavyMission{47, 0, "Player died due to low health!!", 34},
+                      HeavyMission{48, 0, "Player died due to low health!!", 55},
+                      HeavyMission{49, 0, "Player died due to low health!!", 43},
+                      // The iron giant at its strongest under the gantry crane.
+                      HeavyMission{50, 0, "Player died due to low health!!", 49},
+                      HeavyMission{51, 0, "Player died due to low health!!", 37},
+                      HeavyMission{52, 0, "Player died due to low health!!", 38},
+                      HeavyMission{53, 0, "Player died due to low health!!", 31}),
+    [](const ::testing::TestParamInfo<HeavyMission>& p) {
+        return "Mission" + std::to_string(p.param.mission);
+    });
 
 // The old city's street fights among its townsfolk: the bot wins them without hitting one, so
 // the completion page ticks the civilians' goal.

@@ -15,6 +15,7 @@
 #include "engine/view/MeshRenderer.h"
 #include "mission/GamePlayManager.h"
 #include "player/PlayerBehaviour.h"
+#include "state/MissionEvents.h"
 
 namespace enemytest {
 namespace {
@@ -189,6 +190,42 @@ TEST_F(PatrolGuardTest, TwoDeathsNearAThirdGuardRunHisBarOnce) {
     EXPECT_LE(third->mfVal, 0.0f);
     EXPECT_TRUE(AnimBool(third, "Fire"));
     EXPECT_FALSE(third->mbNearAlert);
+}
+
+// Counts the kills the guards report, as the star tracker hears them.
+class KillEar : public engine::Component, public MissionListener {
+    HC_COMPONENT(KillEar, engine::Component)
+public:
+    int kills = 0;
+    void OnEnable() override { mission_events::Subscribe(this); }
+    void OnDisable() override { mission_events::Unsubscribe(this); }
+    bool OnMissionEvent(const MissionEventData& e) override {
+        kills += e.event == MissionEvent::EnemyKilled;
+        return false;
+    }
+};
+HC_DEFINE_COMPONENT(KillEar) {}
+
+// A launcher covering a partner meets guards: a blast that reaches one kills him, counts one
+// kill however many blasts reach him, and alerts the guards around him as any death does.
+TEST_F(PatrolGuardTest, ARocketsBlastKillsAGuardOnceAndAlertsTheGuardsAroundHim) {
+    auto* ear = Make("Ear").AddComponent<KillEar>();
+    AI_PatrollingScript* hit = Guard(Vec3(0, 0, 0));
+    AI_PatrollingScript* near = Guard(Vec3(3, 0, 0));
+    AI_PatrollingScript* far = Guard(Vec3(25, 0, 0));
+    Player(Vec3(-15, 0, -15));
+    StaticVariables::enum_playerState = ePLAYER_STATE::Input_Ready;
+    Frames(20);
+    auto* target = dynamic_cast<IBlastTarget*>(hit);
+    ASSERT_NE(target, nullptr);
+    target->OnRocketBlast();
+    target->OnRocketBlast();  // a second rocket, or the same blast through another collider
+    EXPECT_FALSE(hit->mbAlive);
+    EXPECT_EQ(ear->kills, 1);
+    EXPECT_TRUE(near->mbNearAlert);
+    EXPECT_FALSE(far->mbNearAlert);
+    hit->HeadShotFunction();  // a round into the falling body scores nothing more
+    EXPECT_EQ(ear->kills, 1);
 }
 
 TEST_F(PatrolGuardTest, AGrantedSecondChanceHidesThePlayerFromEveryConeForItsGracePeriod) {

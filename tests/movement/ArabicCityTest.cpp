@@ -142,7 +142,7 @@ protected:
 
 TEST_F(ArabicCityTest, EveryoneHasAWayAndTheRoofSeesWhatItMustShoot) {
     const auto layouts = Layouts();
-    ASSERT_GE(layouts.size(), 12u) << "the city's assault, sniper, rocket and boss missions have layouts";
+    ASSERT_EQ(layouts.size(), 18u) << "every mission of the city has its layout";
     int throughTheArcade = 0;
     for (const auto& [mission, layout] : layouts) {
         SCOPED_TRACE(layout);
