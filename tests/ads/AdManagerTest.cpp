@@ -171,7 +171,8 @@ TEST_F(AdManagerTest, TheMissionScreensArePaidThroughTheirOwnOperations) {
     EXPECT_NE(warnings[0].find("second-chance"), std::string::npos);
 }
 
-TEST_F(AdManagerTest, APressWithNoVideoReadyShowsNothingTwoPressesNeedTwoLoadsAndAFailedLoadIsAskedAgain) {
+TEST_F(AdManagerTest,
+       APressWithNoVideoReadyShowsNothingTwoPressesNeedTwoLoadsAndAFailedLoadIsAskedAgain) {
     AdManager& m = MakeManager();
     SV::iTotalCoins(0);
     EXPECT_EQ(Ask(m, 0), 0u) << "still loading";
