@@ -53,6 +53,7 @@ HC_DEFINE_COMPONENT(AdManager) {
     t.op("ShowInterstitial", &AdManager::ShowInterstitial);
     t.op("ShowRewardedVideAdGeneric", &AdManager::ShowRewardedVideAdGeneric);
     t.op("ShowRewarded", &AdManager::ShowRewarded);
+    t.op("RequestFailedAgain", &AdManager::RequestFailedAgain);
     t.op("ShowBanner", &AdManager::ShowBanner);
     t.op("HideBannerAd", &AdManager::HideBannerAd);
     t.op("RateUS", &AdManager::RateUS);
@@ -132,6 +133,20 @@ void AdManager::RequestRewarded() {
     ads.Load(_admobRewardedView, NewRequest());
 }
 
+void AdManager::RequestFailedAgain() {
+    engine::AdService& ads = engine::Platform::Ads();
+    if (rewardedFailed_) {
+        rewardedFailed_ = false;
+        if (_admobRewardedView) ads.Release(_admobRewardedView);
+        RequestRewarded();
+    }
+    if (interstitialFailed_) {
+        interstitialFailed_ = false;
+        if (_admobInterstitialView) ads.Release(_admobInterstitialView);
+        RequestInterstitial();
+    }
+}
+
 void AdManager::RequestInterstitial() {
     engine::AdService& ads = engine::Platform::Ads();
     _admobInterstitialView = ads.CreateInterstitial(_admobInterststial);
@@ -144,12 +159,20 @@ void AdManager::RequestInterstitial() {
 
 void AdManager::OnAdEvent(const engine::AdEvent& e) {
     switch (e.kind) {
-        case engine::AdEventKind::FailedToLoad:
-            // Not retried: the next request of this kind comes after the next show, or with
-            // the next start of the game.
-            engine::LogLine("advertisement {} ({}) did not load: {}", e.ad,
-                            engine::AdFormatName(e.format), e.message);
+        case engine::AdEventKind::FailedToLoad: {
+            // Asked again a while later: otherwise one unfilled request would leave a long
+            // session without videos (for lives, the second chance) until the game restarts.
+            engine::LogLine("advertisement {} ({}) did not load: {}; asking again in {} s", e.ad,
+                            engine::AdFormatName(e.format), e.message, kReloadAfterFailure);
+            const bool current = e.ad == _admobRewardedView || e.ad == _admobInterstitialView;
+            if (e.ad == _admobRewardedView) rewardedFailed_ = true;
+            if (e.ad == _admobInterstitialView) interstitialFailed_ = true;
+            if (current) {
+                CancelInvoke("RequestFailedAgain");
+                Invoke("RequestFailedAgain", kReloadAfterFailure);
+            }
             break;
+        }
         case engine::AdEventKind::Rewarded:
             // The service promises one report per shown video; one that is not a video shown
             // by this manager, or comes twice, pays nothing.

@@ -80,6 +80,11 @@ public:
 
     static int StoredRewardKey();
 
+    // A kind whose load failed is requested again this long after. [Units: s]
+    static constexpr float kReloadAfterFailure = 30.0f;
+    // Delayed call: a fresh request of each kind whose last load failed.
+    void RequestFailedAgain();
+
 private:
     void RequestRewarded();
     void RequestInterstitial();
@@ -91,4 +96,6 @@ private:
     // not ours to pay.
     std::set<engine::AdId> shownRewarded_;
     bool duplicate_ = false;  // another manager was registered first
+    // The current advertisement of that kind failed to load and waits for its new request.
+    bool rewardedFailed_ = false, interstitialFailed_ = false;
 };

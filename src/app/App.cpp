@@ -195,9 +195,11 @@ int Run(const Options& o) {
                   << "\" cannot be played yet: the mission table names no layout for it\n";
         return 1;
     }
-    // Headless runs repeat exactly: a background load takes the same frames every run
-    // (a fixed number of objects per frame, files waited for) instead of a slice of time.
-    if (o.headless) engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});
+    // Headless runs and scripted frames of fixed length repeat exactly: a background load takes
+    // the same frames every run (a fixed number of objects per frame, files waited for) instead
+    // of a slice of time, so a screenshot shows the same moment every time it is taken.
+    if (o.headless || o.dt || !o.screenshot.empty())
+        engine::SceneManager::SetAsyncBudget({1000.0f, 200, /*waitForFiles=*/true});
     // Before the window's input pump: the bot's touches are applied in the frame it makes them.
     std::unique_ptr<autoplay::Autoplay> bot;
     if (o.autoplay) {

@@ -54,6 +54,9 @@ std::optional<int> MenuDriver::StarsToPassAfter(int mission) {
 }
 
 void MenuDriver::OnOutcome(int mission, bool won, int starsNow) {
+    // The mission started, so the lives came: a retry begins its count of pop-up visits afresh.
+    livesVisits_ = idleVisits_ = 0;
+    shortSince_ = -1.0;
     if (forStars_ && mission == picked_) {
         // A replay that earned no star is not tried again: the bot is no better at it the next
         // time. Nor does it count as a mission won: it only makes up the stars.
@@ -117,7 +120,7 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
         // waiting at the gun page for ever.
         return Stop("mission " + std::to_string(mission) + " cannot be played yet", false);
     }
-    if (mission != picked_) livesVisits_ = 0;
+    if (mission != picked_) livesVisits_ = idleVisits_ = 0;
     picked_ = mission;
     forStars_ = mission != highest || WonBefore(highest);
     starsAtPick_ = view.stars ? view.stars(mission) : 0;
@@ -127,34 +130,43 @@ MenuDriver::Step MenuDriver::Strip(const View& view, bool goalReached) {
 MenuDriver::Step MenuDriver::Gun(const View& view) {
     const bool known = view.lives >= 0 && view.livesNeeded > 0;
     if (known && view.lives < view.livesNeeded && livesVisits_ > 0) {
-        // The lives pop-up offered all it could; the refill timer brings the rest.
+        // The lives pop-up offered all it could; the refill timer brings the rest, and the
+        // videos load again meanwhile.
+        if (shortSince_ < 0.0) shortSince_ = view.now;
         if (waitingSince_ < 0.0) waitingSince_ = view.now;
-        if (view.now - waitingSince_ > kRefillWait)
+        if (view.now - shortSince_ > kRefillWait)
             return Stop(
                 fmt::format("no lives to start mission {}: {} of {} after {:.0f} s of waiting for "
                             "the refill",
-                            picked_, view.lives, view.livesNeeded, view.now - waitingSince_),
+                            picked_, view.lives, view.livesNeeded, view.now - shortSince_),
                 false);
+        if (view.now - waitingSince_ >= kVideoRetry) {
+            waitingSince_ = -1.0;
+            return Press("Play", "gun page: the lives pop-up again, for a video");
+        }
         Step s;
         s.waiting = true;
         s.why = "waiting for the refill";
         return s;
     }
-    waitingSince_ = -1.0;
+    shortSince_ = waitingSince_ = -1.0;
     return Press("Play", "gun page");
 }
 
 MenuDriver::Step MenuDriver::Lives(const View& view) {
     auto open = [&](std::string_view name) { return view.open && view.open(name); };
+    const bool known = view.lives >= 0 && view.livesNeeded > 0;
+    const bool short_ = known && view.lives < view.livesNeeded;
     if (!inLives_) {
         inLives_ = true;
         ++livesVisits_;
         livesVideos_ = 0;
+        // Short of lives, the wait on the gun page bounds the visits; a pop-up that keeps
+        // coming back while the lives are there (or cannot be seen) means they never come.
+        if (!short_ && ++idleVisits_ > kLivesVisits)
+            return Stop("no lives to start mission " + std::to_string(picked_), false);
     }
-    if (livesVisits_ > kLivesVisits)
-        return Stop("no lives to start mission " + std::to_string(picked_), false);
-    const bool known = view.lives >= 0 && view.livesNeeded > 0;
-    if (known && view.lives >= view.livesNeeded) return Press("Close", "lives: enough to start");
+    if (known && !short_) return Press("Close", "lives: enough to start");
     // Too few lives to start: the free refill, videos, coins; else the timer, on the gun page.
     if (open("FreeRefill")) return Press("FreeRefill", "lives");
     if (livesVideos_ < kLivesVideos && open("Video")) {

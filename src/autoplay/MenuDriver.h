@@ -57,10 +57,14 @@ public:
     static constexpr int kMissionCount = StaticVariables::i_TotalLevels;
     // The main page may put a pop-up up this long after it opens; the bot waits for it.
     static constexpr double kPopUpGrace = 3.0;  // [Units: s]
-    // Lives videos tried in one visit of the lives pop-up (each pays two lives when it plays).
-    static constexpr int kLivesVideos = 3;
-    // Visits of the lives pop-up for one mission before the driver gives up on it: each visit
-    // either refills or ends with a wait for the timer, so more mean the lives never came.
+    // Lives videos tried in one visit of the lives pop-up (each pays two lives when it plays; a
+    // tap before the next video has loaded shows nothing).
+    static constexpr int kLivesVideos = 6;
+    // While it waits for the refill timer, the gun page goes back to the lives pop-up this
+    // often, for the videos loaded since. [Units: s]
+    static constexpr double kVideoRetry = 60.0;
+    // Visits of the lives pop-up for one play of a mission, with the lives it needs, before the
+    // driver gives up on it: the pop-up coming back then means the lives never came.
     static constexpr int kLivesVisits = 4;
     // Longest wait on the gun page for the refill timer: three lives at the slowest interval.
     static constexpr double kRefillWait = 3 * 600.0 + 60.0;  // [Units: s]
@@ -111,9 +115,12 @@ private:
     std::map<int, int> barrenReplays_;
     // The lives pop-up for the mission picked: visits, and videos in the current visit.
     int livesVisits_ = 0;
+    int idleVisits_ = 0;  // visits that found the lives to start (or could not see them)
     int livesVideos_ = 0;
     bool inLives_ = false;
-    // Since when the gun page waits for the refill timer (negative: not waiting).
+    // Since when the gun page waits for the refill timer, in all and since it last went back to
+    // the lives pop-up (negative: not waiting).
+    double shortSince_ = -1.0;
     double waitingSince_ = -1.0;
 };
 

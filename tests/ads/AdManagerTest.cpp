@@ -171,7 +171,8 @@ TEST_F(AdManagerTest, TheMissionScreensArePaidThroughTheirOwnOperations) {
     EXPECT_NE(warnings[0].find("second-chance"), std::string::npos);
 }
 
-TEST_F(AdManagerTest, APressWithNoVideoReadyShowsNothingAndTwoPressesNeedTwoLoads) {
+TEST_F(AdManagerTest,
+       APressWithNoVideoReadyShowsNothingTwoPressesNeedTwoLoadsAndAFailedLoadIsAskedAgain) {
     AdManager& m = MakeManager();
     SV::iTotalCoins(0);
     EXPECT_EQ(Ask(m, 0), 0u) << "still loading";
@@ -183,12 +184,17 @@ TEST_F(AdManagerTest, APressWithNoVideoReadyShowsNothingAndTwoPressesNeedTwoLoad
     EXPECT_NE(Ask(m, 0), 0u);
     EXPECT_EQ(Count("Show"), 2);
 
-    // A failed load is not retried: that kind stays away until the next start.
+    // A failed load is asked again a while later, not only at the next start.
     engine::AdId failed = m._admobRewardedView;
     rec->FinishLoad(failed, false);
     Frames(2);
     EXPECT_EQ(Ask(m, 0), 0u);
-    EXPECT_EQ(m._admobRewardedView, failed);
+    EXPECT_EQ(m._admobRewardedView, failed) << "not at once";
+    Frames(static_cast<int>(AdManager::kReloadAfterFailure / 0.1f) + 2);  // 0.1 s a frame
+    ASSERT_NE(m._admobRewardedView, failed) << "a fresh request";
+    LoadRewarded(m);
+    EXPECT_NE(Ask(m, 0), 0u);
+    EXPECT_EQ(Count("Show"), 3);
     EXPECT_EQ(SV::iTotalCoins(), 0);
 }
 

@@ -10,10 +10,9 @@ namespace {
 using namespace hc_campaign;
 using SV = StaticVariables;
 
-// The missions that the bot must win in a row from a fresh store (today every mission up to 22;
-// 23 has no layout yet). Raise it as missions come to play; at 55 the run must end with the
-// whole campaign done.
-constexpr int kCampaignMissions = 22;
+// The missions that the bot must win in a row from a fresh store: all of them, ending with the
+// whole campaign done. (Lower it only while a mission has no layout.)
+constexpr int kCampaignMissions = 55;
 
 // ---- the whole campaign ----
 

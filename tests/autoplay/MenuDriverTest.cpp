@@ -206,21 +206,49 @@ TEST(MenuDriver, LivesItCanSeeAreRefilledByVideoThenCoinsThenTheTimer) {
     MenuDriver::Step s = d.Decide(ePOPUP_STATE::GunSelection, v, false);
     EXPECT_EQ(s.button, "");
     EXPECT_TRUE(s.waiting);
-    v.now = 100.0 + MenuDriver::kRefillWait / 2;
+    v.now = 100.0 + MenuDriver::kVideoRetry / 2;
+    EXPECT_TRUE(d.Decide(ePOPUP_STATE::GunSelection, v, false).waiting);
+    // Now and then back to the pop-up, for the videos loaded since; then waiting again.
+    v.now = 100.0 + MenuDriver::kVideoRetry;
+    EXPECT_EQ(d.Decide(ePOPUP_STATE::GunSelection, v, false).button, "Play");
+    EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Video");
+    v.now += 1.0;
     EXPECT_TRUE(d.Decide(ePOPUP_STATE::GunSelection, v, false).waiting);
     v.lives = 3;
     EXPECT_EQ(d.Decide(ePOPUP_STATE::GunSelection, v, false).button, "Play");
     // Enough lives when the pop-up opens (the timer paid one meanwhile): straight back.
     EXPECT_EQ(d.Decide(ePOPUP_STATE::HealthPurchase, v, false).button, "Close");
-    // A timer that never pays: it gives up after the longest wait, with the numbers.
+    // A timer that never pays and no video: it gives up after the longest wait, with the
+    // numbers, however often it went back to the pop-up.
     v.lives = 1;
     v.now = 1000.0;
     EXPECT_TRUE(d.Decide(ePOPUP_STATE::GunSelection, v, false).waiting);
+    for (; v.now < 1000.0 + MenuDriver::kRefillWait; v.now += 1.0) {
+        s = d.Decide(ePOPUP_STATE::GunSelection, v, false);
+        ASSERT_FALSE(s.finish) << v.now;
+        if (s.button == "Play") {
+            d.Decide(ePOPUP_STATE::HealthPurchase, v, false);
+            d.Decide(ePOPUP_STATE::GunSelection, v, false);  // the pop-up closed
+        }
+    }
     v.now = 1001.0 + MenuDriver::kRefillWait;
     s = d.Decide(ePOPUP_STATE::GunSelection, v, false);
     EXPECT_TRUE(s.finish);
     EXPECT_FALSE(s.success);
     EXPECT_EQ(s.why.rfind("no lives to start mission 0: 1 of 3", 0), 0u) << s.why;
+}
+
+TEST(MenuDriver, EachPlayOfAMissionMayVisitTheLivesPopUpAgain) {
+    // Every retry of a long mission can find the lives short: the visits are counted per play,
+    // not per mission, so three plays with a visit each never read as lives that never come.
+    MenuDriver d;
+    const auto lives = ViewWith({"Close"});
+    for (int play = 0; play < MenuDriver::kLivesVisits + 2; ++play) {
+        EXPECT_EQ(d.Decide(ePOPUP_STATE::GunSelection, lives, false).button, "Play");
+        const MenuDriver::Step s = d.Decide(ePOPUP_STATE::HealthPurchase, lives, false);
+        EXPECT_FALSE(s.finish) << "play " << play << ": " << s.why;
+        d.OnOutcome(1, false, 0);
+    }
 }
 
 }  // namespace

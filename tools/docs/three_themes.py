@@ -24,7 +24,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 # through the arcade's gate at the end of mission 31, the dock's Quay Road from mission 38.
 SHOTS = [
     ("slum", 3, 0.05, 700),
-    ("arabic", 31, 0.05, 1680),
+    ("arabic", 31, 0.05, 1750),
     ("dock", 38, 0.05, 700),
 ]
 WIDTH, HEIGHT = 1280, 720
