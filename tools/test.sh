@@ -30,8 +30,10 @@ if [ -n "$untracked" ]; then
   echo "$untracked" >&2
   drift
 fi
-# The render tests need no display: SDL's offscreen driver gives them a GL context.
-ctest --preset dev -j "$jobs"
+# The render tests need no display: SDL's offscreen driver gives them a GL context. The whole
+# campaign twice over (label campaign) runs in the optimised build only: under the sanitizers it
+# takes a quarter of an hour, and every mission it plays is also won under them one by one.
+ctest --preset dev -j "$jobs" -LE campaign
 # The optimised build is what players run: its tests catch what only shows there (a type
 # whose registration an optimising link dropped, code that behaves differently at -O2).
 cmake --preset release
