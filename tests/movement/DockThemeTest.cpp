@@ -7,140 +7,30 @@
 // launcher on the roof) sees every cover, parking place and hover point he has to shoot at.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
-#define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/string_cast.hpp>
-#include <nlohmann/json.hpp>
-
-#include "GameFixture.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshPhysicsGeometry.h"
-#include "engine/nav/NavMeshSurface.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/physics/Physics.h"
-#include "engine/runtime/GameObject.h"
-#include "engine/runtime/Instantiate.h"
-#include "engine/runtime/Scene.h"
-#include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Templates.h"
-#include "mission/LevelData.h"
-#include "state/StaticVariables.h"
-
-namespace fs = std::filesystem;
+#include "ShippedSceneTest.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
+using hc_test::Flat;
+using hc_test::kSightMask;
 
 constexpr const char* kScene = "DockTheme_Baking";
-// Everything that stands in a line of sight: the world, covers, crates, vehicles; not the
-// people and aircraft themselves.
-constexpr int32_t kSightMask = ~((1 << 8) | (1 << 9) | (1 << 12) | (1 << 13) | (1 << 15));
 // The control room's front edge (tools/levels/dock_theme.py: PERCH_X, PERCH_TOP, PERCH_FRONT),
 // where a lying rifleman's eyes are.
 const Vec3 kPerchEye{-1.5f, 8.12f + 0.6f, -14.6f};
 
-float Flat(const Vec3& a, const Vec3& b) {
-    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
-}
-
-class DockThemeTest : public hc_test::GameFixture {
+class DockThemeTest : public hc_test::ShippedSceneTest {
 protected:
     void SetUp() override {
-        engine::NavMeshPhysicsGeometry::Install();
-        GameFixture::SetUp();
-        UseShippedContent();
-        cache = fs::temp_directory_path() / ("hc-dock-" + std::to_string(::getpid()));
-        fs::create_directories(cache);
-        engine::NavMeshSurface::SetSceneDirectoryResolver(
-            [this](const engine::Scene&) { return cache; });
-        StaticVariables::iSelectedLevel(38);
-        const engine::LoadResult r = engine::SceneManager::LoadScene(kScene);
-        ASSERT_TRUE(r.ok()) << r.FullText();
-        engine::World::Get().RunFrame(1.0f / 60.0f);
-        // The level manager has enabled the selected mission's layout. Every layout is checked
-        // on the world alone: that one's covers would otherwise stand in the others' way.
-        if (GameObject* levels = GameObject::Find("Levels"))
-            for (GameObject* level : levels->transform().children()) level->SetActive(false);
-        engine::NavMeshSurface::RebuildAll(&engine::World::Get().ActiveScene());
-        ASSERT_NE(engine::NavigationSystem::Get().navMesh(), nullptr)
-            << "the harbour builds a navigation mesh";
+        ShippedSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadShippedScene(kScene, 38, true));
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        engine::NavMeshSurface::SetSceneDirectoryResolver(nullptr);
-        fs::remove_all(cache);
-    }
-
-    static std::vector<std::pair<int, std::string>> Layouts() {
-        std::ifstream in(engine::ContentDir() / "data" / "missions.json");
-        const auto table = nlohmann::json::parse(in);
-        std::vector<std::pair<int, std::string>> out;
-        for (const auto& scene : table["scenes"]) {
-            if (scene["name"] != kScene) continue;
-            for (const auto& m : scene["missions"]) {
-                const int mission = m.get<int>();
-                std::string layout = "Mission" + std::to_string(mission);
-                for (const auto& row : table["missions"])
-                    if (row["mission"] == mission && row.contains("layout")) layout = row["layout"];
-                if (fs::is_regular_file(engine::ContentDir() / "templates" / "layouts" /
-                                        (layout + ".json")))
-                    out.emplace_back(mission, layout);
-            }
-        }
-        return out;
-    }
-
-    // The layout as its level manager enables it, its covers and crates in the mesh, unplayed.
-    LevelData* Place(const std::string& layout) {
-        const engine::LoadResult r = engine::Templates::Load(layout);
-        EXPECT_TRUE(r.ok()) << r.FullText();
-        const GameObject* pattern = engine::Templates::Get(layout);
-        if (!pattern) return nullptr;
-        GameObject* copy = engine::Instantiate(*pattern);
-        auto* data = copy->GetComponent<LevelData>();
-        if (data) data->setEnabled(false);
-        copy->SetActive(true);
-        engine::NavMeshSurface::RebuildAll(&engine::World::Get().ActiveScene());
-        engine::Physics::SyncTransforms();
-        return data;
-    }
-
-    static bool Sees(const Vec3& eye, const Vec3& target, std::string& blocker) {
-        engine::RaycastHit hit;
-        if (!engine::Physics::Linecast(eye, target, kSightMask, hit)) return true;
-        blocker = hit.gameObject ? hit.gameObject->name() : "?";
-        return false;
-    }
-
-    // `near`: how close the way must end. A cover spot has its cover a step in front (the
-    // player's cover, a soldier's crate), whose carve in the mesh can keep the last half metre or
-    // so out of reach; he still crouches behind it.
-    static void ExpectWay(engine::NavMesh& mesh, const Vec3& a, const Vec3& b, float near = 0.5f) {
-        std::vector<Vec3> corners;
-        const engine::NavMeshPathStatus status = mesh.CalculatePath(a, b, corners);
-        const std::string where =
-            "from " + glm::to_string(a) + " to " + glm::to_string(b) + " stops at " +
-            (corners.empty() ? std::string("-") : glm::to_string(corners.back()));
-        if (near <= 0.5f) {
-            EXPECT_EQ(status, engine::NavMeshPathStatus::Complete) << where;
-        }
-        ASSERT_FALSE(corners.empty()) << where;
-        EXPECT_LT(Flat(corners.back(), b), near) << where;
-        EXPECT_LT(std::abs(corners.back().y - b.y), 0.4f) << "on the floor it was given: " << where;
-    }
-
-    fs::path cache;
 };
 
 }  // namespace

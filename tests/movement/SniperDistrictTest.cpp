@@ -4,115 +4,27 @@
 // route, and the spot sees every cover and every hover point it has to shoot at.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <glm/geometric.hpp>
-#define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/string_cast.hpp>
-#include <nlohmann/json.hpp>
-
-#include "GameFixture.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavMeshPhysicsGeometry.h"
-#include "engine/nav/NavMeshSurface.h"
-#include "engine/nav/NavigationSystem.h"
-#include "engine/physics/Physics.h"
-#include "engine/runtime/GameObject.h"
-#include "engine/runtime/Instantiate.h"
-#include "engine/runtime/Scene.h"
-#include "engine/runtime/World.h"
-#include "engine/scene/ContentDir.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Templates.h"
-#include "mission/LevelData.h"
-#include "state/StaticVariables.h"
-
-namespace fs = std::filesystem;
+#include "ShippedSceneTest.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
+using hc_test::Flat;
+using hc_test::kSightMask;
 
 constexpr const char* kScene = "Slum city Sniper_Baking";
-// Everything that stands in a line of sight: the world, covers, crates, vehicles; not the
-// people and aircraft themselves.
-constexpr int32_t kSightMask = ~((1 << 8) | (1 << 9) | (1 << 12) | (1 << 13) | (1 << 15));
 
-float Flat(const Vec3& a, const Vec3& b) {
-    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
-}
-
-class SniperDistrictTest : public hc_test::GameFixture {
+class SniperDistrictTest : public hc_test::ShippedSceneTest {
 protected:
     void SetUp() override {
-        engine::NavMeshPhysicsGeometry::Install();
-        GameFixture::SetUp();
-        UseShippedContent();
-        cache = fs::temp_directory_path() / ("hc-district-" + std::to_string(::getpid()));
-        fs::create_directories(cache);
-        engine::NavMeshSurface::SetSceneDirectoryResolver([this](const engine::Scene&) { return cache; });
-        StaticVariables::iSelectedLevel(13);
-        const engine::LoadResult r = engine::SceneManager::LoadScene(kScene);
-        ASSERT_TRUE(r.ok()) << r.FullText();
-        engine::World::Get().RunFrame(1.0f / 60.0f);
-        ASSERT_NE(engine::NavigationSystem::Get().navMesh(), nullptr) << "the district builds a navigation mesh";
+        ShippedSceneTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(LoadShippedScene(kScene, 13));
     }
-    void TearDown() override {
-        GameFixture::TearDown();
-        engine::NavMeshSurface::SetSceneDirectoryResolver(nullptr);
-        fs::remove_all(cache);
-    }
-
-    // The district's missions and each one's layout: the one its row names, or the one written
-    // and waiting for it ("Mission<N>").
-    static std::vector<std::pair<int, std::string>> Layouts() {
-        std::ifstream in(engine::ContentDir() / "data" / "missions.json");
-        const auto table = nlohmann::json::parse(in);
-        std::vector<std::pair<int, std::string>> out;
-        for (const auto& scene : table["scenes"]) {
-            if (scene["name"] != kScene) continue;
-            for (const auto& m : scene["missions"]) {
-                const int mission = m.get<int>();
-                std::string layout = "Mission" + std::to_string(mission);
-                for (const auto& row : table["missions"])
-                    if (row["mission"] == mission && row.contains("layout")) layout = row["layout"];
-                if (fs::is_regular_file(engine::ContentDir() / "templates" / "layouts" / (layout + ".json")))
-                    out.emplace_back(mission, layout);
-            }
-        }
-        return out;
-    }
-
-    // The layout in the district as its level manager enables it, its covers and crates taking
-    // part in the mesh, but without playing it (that needs its mission's rig).
-    LevelData* Place(const std::string& layout) {
-        const engine::LoadResult r = engine::Templates::Load(layout);
-        EXPECT_TRUE(r.ok()) << r.FullText();
-        const GameObject* pattern = engine::Templates::Get(layout);
-        if (!pattern) return nullptr;
-        GameObject* copy = engine::Instantiate(*pattern);
-        auto* data = copy->GetComponent<LevelData>();
-        if (data) data->setEnabled(false);
-        copy->SetActive(true);
-        engine::NavMeshSurface::RebuildAll(&engine::World::Get().ActiveScene());
-        engine::Physics::SyncTransforms();
-        return data;
-    }
-
-    static bool Sees(const Vec3& eye, const Vec3& target, std::string& blocker) {
-        engine::RaycastHit hit;
-        if (!engine::Physics::Linecast(eye, target, kSightMask, hit)) return true;
-        blocker = hit.gameObject ? hit.gameObject->name() : "?";
-        return false;
-    }
-
-    fs::path cache;
 };
 
 }  // namespace
