@@ -227,6 +227,21 @@ TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsMissionOneAndSeesMissionTwo
 }
 
 // The other assault layouts of the slum street, each with its instruction pages on a first play.
+// Each case is named "Mission<N>" after its mission, whatever the row.
+int MissionOf(int mission) {
+    return mission;
+}
+template <class Row>
+int MissionOf(const Row& row) {
+    return row.mission;
+}
+struct MissionName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& p) const {
+        return "Mission" + std::to_string(MissionOf(p.param));
+    }
+};
+
 struct AssaultMission {
     int mission;
     int instructionPages;
@@ -373,17 +388,13 @@ TEST_P(SniperMissionRunTest, APlayerWhoOnlyWatchesLosesIt) {
 
 INSTANTIATE_TEST_SUITE_P(SlumRooftop, SniperMissionRunTest,
                          ::testing::Values(SniperMission{2, 0, "Player died due to low health!!"}),
-                         [](const ::testing::TestParamInfo<SniperMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+                         MissionName());
 
 // From the Lookout's roof: the first wave's two soldiers, 45 to 60 m down the street, do not
 // bring a watcher down within the time; he loses by the clock once he declines the second chance.
 INSTANTIATE_TEST_SUITE_P(SniperDistrict, SniperMissionRunTest,
                          ::testing::Values(SniperMission{13, 0, "Keep eye on time!!"}),
-                         [](const ::testing::TestParamInfo<SniperMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+                         MissionName());
 
 TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsTheFirstTwoMissionsInTurn) {
     // Mission 1 from cover, Next, then mission 2 with the rifle the gun page offers.
@@ -429,16 +440,12 @@ TEST_F(AutoplayRunTest, ThroughTheMenusANewPlayerWinsTheFirstSevenMissionsInTurn
 
 INSTANTIATE_TEST_SUITE_P(SlumStreet, AssaultMissionRunTest,
                          ::testing::Values(AssaultMission{3, 1}, AssaultMission{9, 0}),
-                         [](const ::testing::TestParamInfo<AssaultMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+                         MissionName());
 
 // Dock Road in the warehouse quarter: the ambush and its chief with the minigun.
 INSTANTIATE_TEST_SUITE_P(Warehouses, AssaultMissionRunTest,
                          ::testing::Values(AssaultMission{5, 0}, AssaultMission{11, 0}),
-                         [](const ::testing::TestParamInfo<AssaultMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+                         MissionName());
 
 // Missions of the heavier kinds, each with the reason an idle player loses it for: the bot wins
 // each with at least one star; a player who only reads the instructions and declines the second
@@ -517,18 +524,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // The rifleman covers his partner: idle, the guards shoot
                       // the partner dead.
                       HeavyMission{6, 1, "Your Friend died..!!", 60}),
-    [](const ::testing::TestParamInfo<HeavyMission>& p) {
-        return "Mission" + std::to_string(p.param.mission);
-    });
+    MissionName());
 
 // The stealth missions: an idle player is found at his first hiding spot by the guard who walks
 // up to it; the bot sneaks through unseen, so no second chance is ever offered.
 INSTANTIATE_TEST_SUITE_P(Stealth, HeavyMissionRunTest,
                          ::testing::Values(HeavyMission{4, 3, "Player got Detected..!!", 30},
                                            HeavyMission{10, 0, "Player got Detected..!!", 15}),
-                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+                         MissionName());
 
 class StealthMissionRunTest : public AutoplayRunTest, public ::testing::WithParamInterface<int> {};
 
@@ -563,48 +566,41 @@ TEST_P(StealthMissionRunTest, TheBotTapsItsWayToTheDestinationUnseen) {
     EXPECT_TRUE(unseen) << stars[0].dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                             return "Mission" + std::to_string(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Stealth, StealthMissionRunTest, ::testing::Values(4, 10), MissionName());
 // Up the Box Yard's aisles and along its cross lanes to the tally office.
-INSTANTIATE_TEST_SUITE_P(Dock, StealthMissionRunTest, ::testing::Values(39, 46),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                             return "Mission" + std::to_string(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Dock, StealthMissionRunTest, ::testing::Values(39, 46), MissionName());
 
 // The old city: Souk Street from the Gate House to the Great Square, its lookout and the
 // launcher's roof. Every mission of the theme that can be played is won by the bot and lost by a
 // player who only watches; each case is its own test, so they run side by side.
-INSTANTIATE_TEST_SUITE_P(ArabicCity, HeavyMissionRunTest,
-                         ::testing::Values(// Found at the first doorway by the guard from the gate.
-                                           HeavyMission{17, 3, "Player got Detected..!!", 18},
-                                           HeavyMission{18, 0, "Player died due to low health!!", 56},
-                                           HeavyMission{19, 5, "Player died due to low health!!", 250},
-                                           HeavyMission{20, 1, "Player died due to low health!!", 110},
-                                           HeavyMission{21, 0, "Player died due to low health!!", 92},
-                                           HeavyMission{22, 0, "Player died due to low health!!", 130},
-                                           // The launcher covers the courier: idle, the guards
-                                           // shoot him dead on his way up the street.
-                                           HeavyMission{23, 0, "Your Friend died..!!", 50},
-                                           HeavyMission{24, 0, "Player died due to low health!!", 59},
-                                           HeavyMission{25, 0, "Player died due to low health!!", 46},
-                                           HeavyMission{26, 0, "Player died due to low health!!", 110},
-                                           HeavyMission{27, 0, "Player died due to low health!!", 38},
-                                           HeavyMission{28, 0, "Player got Detected..!!", 15},
-                                           HeavyMission{29, 0, "Player died due to low health!!", 35},
-                                           HeavyMission{30, 0, "Player died due to low health!!", 85},
-                                           HeavyMission{31, 0, "Player died due to low health!!", 100},
-                                           // The iron giant in the Great Square, then the warlord with
-                                           // his minigun at the arcade's gate.
-                                           HeavyMission{32, 1, "Player died due to low health!!", 100},
-                                           // The partner covered from the lookout: idle, the
-                                           // guards shoot him dead on his way up the street.
-                                           HeavyMission{33, 1, "Your Friend died..!!", 40},
-                                           HeavyMission{35, 0, "Player died due to low health!!", 80}),
-                         [](const ::testing::TestParamInfo<HeavyMission>& p) {
-                             return "Mission" + std::to_string(p.param.mission);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ArabicCity, HeavyMissionRunTest,
+    ::testing::Values(  // Found at the first doorway by the guard from the gate.
+        HeavyMission{17, 3, "Player got Detected..!!", 18},
+        HeavyMission{18, 0, "Player died due to low health!!", 56},
+        HeavyMission{19, 5, "Player died due to low health!!", 250},
+        HeavyMission{20, 1, "Player died due to low health!!", 110},
+        HeavyMission{21, 0, "Player died due to low health!!", 92},
+        HeavyMission{22, 0, "Player died due to low health!!", 130},
+        // The launcher covers the courier: idle, the guards
+        // shoot him dead on his way up the street.
+        HeavyMission{23, 0, "Your Friend died..!!", 50},
+        HeavyMission{24, 0, "Player died due to low health!!", 59},
+        HeavyMission{25, 0, "Player died due to low health!!", 46},
+        HeavyMission{26, 0, "Player died due to low health!!", 110},
+        HeavyMission{27, 0, "Player died due to low health!!", 38},
+        HeavyMission{28, 0, "Player got Detected..!!", 15},
+        HeavyMission{29, 0, "Player died due to low health!!", 35},
+        HeavyMission{30, 0, "Player died due to low health!!", 85},
+        HeavyMission{31, 0, "Player died due to low health!!", 100},
+        // The iron giant in the Great Square, then the warlord with
+        // his minigun at the arcade's gate.
+        HeavyMission{32, 1, "Player died due to low health!!", 100},
+        // The partner covered from the lookout: idle, the
+        // guards shoot him dead on his way up the street.
+        HeavyMission{33, 1, "Your Friend died..!!", 40},
+        HeavyMission{35, 0, "Player died due to low health!!", 80}),
+    MissionName());
 
 // The harbour: Quay Road from the Harbour Office up the quay to the Apron, the Box Yard's
 // container maze and the office's roof and control room, the hardest missions of the game. Every
@@ -633,9 +629,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeavyMission{51, 0, "Player died due to low health!!", 37},
                       HeavyMission{52, 0, "Player died due to low health!!", 38},
                       HeavyMission{53, 0, "Player died due to low health!!", 31}),
-    [](const ::testing::TestParamInfo<HeavyMission>& p) {
-        return "Mission" + std::to_string(p.param.mission);
-    });
+    MissionName());
 
 // The old city's street fights among its townsfolk: the bot wins them without hitting one, so
 // the completion page ticks the civilians' goal.
@@ -657,14 +651,10 @@ TEST_P(CivilianMissionRunTest, TheBotWinsWithoutHarmingACivilian) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ArabicCity, CivilianMissionRunTest, ::testing::Values(21, 30),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                             return "Mission" + std::to_string(p.param);
-                         });
+                         MissionName());
 
 // The old city's sneaks: up Souk Street and across its lanes' mouths, unseen.
 INSTANTIATE_TEST_SUITE_P(ArabicCity, StealthMissionRunTest, ::testing::Values(17, 28),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                             return "Mission" + std::to_string(p.param);
-                         });
+                         MissionName());
 
 }  // namespace
