@@ -462,7 +462,8 @@ BENCHMARK(BM_MissionFiftyFiveFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->It
 // (content/data/missions.json) or, holding none, with no mission selected. One benchmark per
 // scene, registered from the build list when the program starts, so a scene added to the list
 // is measured without a change here. The time is the slowest mission's median of five loads;
-// counters: load_ms (that median), worst_mission, missions, fastest_ms (the quickest mission's).
+// counters: load_ms (that median), worst_mission, missions, fastest_ms (the quickest mission's),
+// first_ms (the very first load).
 struct ListedScene {
     std::string name;
     std::vector<int> missions;  // playable missions that play in it
@@ -494,7 +495,7 @@ std::vector<ListedScene> ListedScenes() {
 void SceneLoad(benchmark::State& state, const ListedScene& scene) {
     std::vector<int> missions = scene.missions;
     if (missions.empty()) missions.push_back(0);
-    double worst = 0.0, fastest = 0.0;
+    double worst = 0.0, fastest = 0.0, first = -1.0;
     int worstMission = 0;
     for (auto _ : state) {
         worst = 0.0;
@@ -508,6 +509,7 @@ void SceneLoad(benchmark::State& state, const ListedScene& scene) {
                     state.SkipWithError(("'" + scene.name + "' did not load").c_str());
                     return;
                 }
+                if (first < 0.0) first = loadMs;
                 ms.push_back(loadMs);
             }
             const double median = Median(ms);
@@ -521,6 +523,9 @@ void SceneLoad(benchmark::State& state, const ListedScene& scene) {
     }
     state.counters["load_ms"] = worst;
     state.counters["fastest_ms"] = fastest;
+    // The scene's first load in this program: the whole process's first when run alone
+    // (--benchmark_filter=SceneLoad/<name>), with a heap that has not grown yet.
+    state.counters["first_ms"] = first;
     state.counters["worst_mission"] = worstMission;
     state.counters["missions"] = static_cast<double>(scene.missions.size());
 }
