@@ -12,9 +12,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "InputPump.h"
 #include "autoplay/Autoplay.h"
@@ -52,7 +56,10 @@ using hc_test::InputPump;
 // optionally the view with the null renderer; the mission selected as the gun page leaves it.
 class MissionHost {
 public:
-    MissionHost(bool draw, bool withBot, int mission = 1) {
+    // `scene`: load that scene (with `mission` selected when above 0) instead of the mission's
+    // own; `loadMs`: how long the load took, from the request to the scene being live.
+    MissionHost(bool draw, bool withBot, int mission = 1, const std::string& scene = {},
+                double* loadMs = nullptr) {
         engine::World::Get().Reset();
         engine::SceneManager::Reset();
         engine::Time::Reset();
@@ -78,16 +85,25 @@ public:
                 ui->CollectWorldCanvases(frame);
             });
         }
-        if (mission <= 0) {
+        if (mission <= 0 && scene.empty()) {
             // From the start-up scene, as the game starts.
             loaded_ = engine::SceneManager::LoadScene(0).ok();
             return;
         }
-        StaticVariables::iSelectedLevel(mission);
-        StaticVariables::mGunSelectedState =
-            StaticVariables::GetLevelGunState(mission, StaticVariables::mGunSelectedState);
-        StarRewardsManager::ForSelectedLevel();
-        loaded_ = engine::SceneManager::LoadScene(std::string(StaticVariables::GetLevelSceneName(mission))).ok();
+        if (mission > 0) {
+            StaticVariables::iSelectedLevel(mission);
+            StaticVariables::mGunSelectedState =
+                StaticVariables::GetLevelGunState(mission, StaticVariables::mGunSelectedState);
+            StarRewardsManager::ForSelectedLevel();
+        }
+        const std::string name =
+            scene.empty() ? std::string(StaticVariables::GetLevelSceneName(mission)) : scene;
+        const auto t0 = std::chrono::steady_clock::now();
+        loaded_ = engine::SceneManager::LoadScene(name).ok();  // outside a frame: live on return
+        if (loadMs)
+            *loadMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
     }
     ~MissionHost() {
         bot_.reset();
@@ -103,6 +119,7 @@ public:
     bool loaded() const { return loaded_; }
     autoplay::Autoplay* bot() { return bot_.get(); }
     const engine::view::ViewStats* viewStats() const { return view_ ? &view_->Stats() : nullptr; }
+    int fullLayouts() const { return ui_->FullLayouts(); }
 
 private:
     std::unique_ptr<autoplay::Autoplay> bot_;
@@ -188,8 +205,9 @@ bool PrepareAllWaves(int mission, double toCovers, bool allWaves, engine::GameOb
     return true;
 }
 
-// One frame, timed, with the player kept alive.
-double TimedFrame(engine::GameObject* player) {
+// One frame, timed, with the player kept alive. Not inlined, so a profiler can count the timed
+// frames alone: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedFrame*'.
+[[gnu::noinline]] double TimedFrame(engine::GameObject* player) {
     const auto t0 = std::chrono::steady_clock::now();
     engine::World::Get().RunFrame(kDt);
     const auto t1 = std::chrono::steady_clock::now();
@@ -226,11 +244,14 @@ void FrameAllWaves(benchmark::State& state, int mission, double toCovers) {
     }
 
     std::vector<double> ms;
+    const int layoutsBefore = host.fullLayouts();
     for (auto _ : state) {
         const double s = TimedFrame(player);
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
     }
+    // The screen layer laid out from scratch (the other frames only refresh what moved).
+    state.counters["full_layouts"] = host.fullLayouts() - layoutsBefore;
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
         state.counters["median_ms"] = ms[ms.size() / 2];
@@ -435,5 +456,87 @@ void BM_MissionFiftyFiveFrameAllWaves(benchmark::State& state) {
     FrameEveryEntry(state, 55, 25.0);  // caught up with the train
 }
 BENCHMARK(BM_MissionFiftyFiveFrameAllWaves)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(1200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Every scene of the build list loaded as the game loads it (at once, its templates read afresh,
+// its navigation mesh from the cache shipped beside it), once for each playable mission it holds
+// (content/data/missions.json) or, holding none, with no mission selected. One benchmark per
+// scene, registered from the build list when the program starts, so a scene added to the list
+// is measured without a change here. The time is the slowest mission's median of five loads;
+// counters: load_ms (that median), worst_mission, missions, fastest_ms (the quickest mission's),
+// first_ms (the very first load).
+struct ListedScene {
+    std::string name;
+    std::vector<int> missions;  // playable missions that play in it
+};
+
+std::vector<ListedScene> ListedScenes() {
+    std::vector<ListedScene> out;
+    std::filesystem::path dir = engine::ContentDir();
+    if (const char* d = std::getenv("HC_TEST_CONTENT"); d && *d) dir = d;
+    std::ifstream buildFile(dir / "build.json");
+    std::ifstream missionsFile(dir / "data" / "missions.json");
+    const nlohmann::json build =
+        nlohmann::json::parse(buildFile, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json missions = nlohmann::json::parse(missionsFile, nullptr, false);
+    if (!build.is_object() || !build.contains("scenes")) return out;
+    for (const auto& name : build["scenes"]) {
+        if (!name.is_string()) continue;
+        ListedScene s{name.get<std::string>(), {}};
+        if (missions.is_object() && missions.contains("missions"))
+            for (const auto& m : missions["missions"])
+                if (m.is_object() && m.value("scene", "") == s.name && m.contains("layout") &&
+                    m.contains("mission") && m["mission"].is_number_integer())
+                    s.missions.push_back(m["mission"].get<int>());
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void SceneLoad(benchmark::State& state, const ListedScene& scene) {
+    std::vector<int> missions = scene.missions;
+    if (missions.empty()) missions.push_back(0);
+    double worst = 0.0, fastest = 0.0, first = -1.0;
+    int worstMission = 0;
+    for (auto _ : state) {
+        worst = 0.0;
+        fastest = 1e9;
+        for (int mission : missions) {
+            std::vector<double> ms;
+            for (int i = 0; i < 5; ++i) {
+                double loadMs = 0.0;
+                MissionHost host(/*draw=*/true, /*withBot=*/false, mission, scene.name, &loadMs);
+                if (!host.loaded()) {
+                    state.SkipWithError(("'" + scene.name + "' did not load").c_str());
+                    return;
+                }
+                if (first < 0.0) first = loadMs;
+                ms.push_back(loadMs);
+            }
+            const double median = Median(ms);
+            if (median > worst) {
+                worst = median;
+                worstMission = mission;
+            }
+            fastest = std::min(fastest, median);
+        }
+        state.SetIterationTime(worst / 1000.0);
+    }
+    state.counters["load_ms"] = worst;
+    state.counters["fastest_ms"] = fastest;
+    // The scene's first load in this program: the whole process's first when run alone
+    // (--benchmark_filter=SceneLoad/<name>), with a heap that has not grown yet.
+    state.counters["first_ms"] = first;
+    state.counters["worst_mission"] = worstMission;
+    state.counters["missions"] = static_cast<double>(scene.missions.size());
+}
+
+[[maybe_unused]] const int kSceneLoadsRegistered = [] {
+    for (const ListedScene& s : ListedScenes())
+        benchmark::RegisterBenchmark(("BM_SceneLoad/" + s.name).c_str(), SceneLoad, s)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return 0;
+}();
 
 }  // namespace

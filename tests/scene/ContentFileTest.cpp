@@ -77,6 +77,55 @@ TEST_F(SceneTest, ASceneOrTemplateThatIsNotARegularFileIsRefusedWithoutHanging) 
     }
 }
 
+// The strict reader builds what nlohmann's own reader builds, and draws its limits where they
+// are: 256 levels of nesting are read, one value deeper is refused; a repeated key is found in
+// an object of any size, by its path.
+TEST(ContentJson, TheStrictReaderBuildsWhatJsonSaysAndDrawsItsLimitsExactly) {
+    const std::string mixed =
+        R"({"n": null, "t": true, "f": false, "i": -9223372036854775807, "u": 18446744073709551615,
+            "x": 1.5e-7, "s": "caf\u00e9 \"q\" \n", "e": {}, "l": [[], [1, [2, {"k": [3]}]]],
+            "o": {"a": {"b": {"c": [1.0, 2, "3"]}}}})";
+    nlohmann::json doc;
+    std::string error;
+    ASSERT_TRUE(engine::ParseContentJson(mixed, doc, &error)) << error;
+    EXPECT_EQ(doc, nlohmann::json::parse(mixed));
+    EXPECT_TRUE(doc["u"].is_number_unsigned());
+    EXPECT_TRUE(doc["o"]["a"]["b"]["c"][0].is_number_float());
+
+    auto nested = [](int levels, const std::string& inside) {
+        return std::string(static_cast<size_t>(levels), '[') + inside +
+               std::string(static_cast<size_t>(levels), ']');
+    };
+    struct Case {
+        std::string text;
+        const char* problem;  // null: it reads
+    };
+    std::string manyKeys = "{";
+    for (int i = 0; i < 100; ++i)
+        manyKeys += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    const Case cases[] = {
+        {nested(256, "1"), nullptr},
+        {nested(257, ""), nullptr},  // the innermost list holds nothing at the 257th level
+        {nested(257, "1"), "nested more than 256 levels deep"},
+        {nested(300, "{\"a\": 1}"), "nested more than 256 levels deep"},
+        {manyKeys + "\"k57\": 0}", "/k57: duplicate key 'k57'"},
+        {R"({"l": [0, {"a": 1}, {"b": 1, "b": 2}]})", "/l/2/b: duplicate key 'b'"},
+        {R"({"a": 1, "b": {"a": 2}, "c": [{"a": 3}, {"a": 4}]})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        error.clear();
+        const bool ok = engine::ParseContentJson(c.text, doc, &error);
+        if (!c.problem) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(doc, nlohmann::json::parse(c.text));
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(ContentJson, ParseErrorsSayWhereAndNeverEchoTheFile) {
     struct Case {
         std::string text;

@@ -11,10 +11,11 @@
 namespace engine::render {
 
 std::unique_ptr<Renderer> CreateNullRenderer(glm::ivec2 viewport) {
-    return std::make_unique<NullRenderer>(viewport);
+    return std::make_unique<NullRenderer>(viewport, /*keepLastFrame=*/false);
 }
 
-NullRenderer::NullRenderer(glm::ivec2 viewport) : viewport_(glm::max(viewport, glm::ivec2(1))) {
+NullRenderer::NullRenderer(glm::ivec2 viewport, bool keepLastFrame)
+    : viewport_(glm::max(viewport, glm::ivec2(1))), keepLastFrame_(keepLastFrame) {
     for (int t = 0; t < kBuiltinTextureCount; ++t) {
         const Image img = BuiltinTextures::Make(static_cast<BuiltinTexture>(t));
         textures_.emplace(BuiltinTextureHandle(static_cast<BuiltinTexture>(t)).id,
@@ -95,7 +96,7 @@ void NullRenderer::Render(const RenderFrame& frame) {
     stats_.pointLights = static_cast<int>(frame.pointLights.size());
     stats_.uiImages = frame.screen.ImageCount();
     stats_.uiTexts = frame.screen.TextCount();
-    last_ = frame;  // copy-assignment reuses last_'s storage: no allocation once warmed up
+    if (keepLastFrame_) last_ = frame;  // copy-assignment reuses last_'s storage once warmed up
 }
 
 RenderStatus NullRenderer::ReadPixels(Image& out) {

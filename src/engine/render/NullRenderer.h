@@ -14,7 +14,9 @@ namespace engine::render {
 
 class NullRenderer final : public Renderer {
 public:
-    explicit NullRenderer(glm::ivec2 viewport);
+    // `keepLastFrame` off: LastFrame() stays empty, and a frame costs no copy (the headless
+    // game and the benchmarks, which only see a Renderer, never read it).
+    explicit NullRenderer(glm::ivec2 viewport, bool keepLastFrame = true);
 
     RendererKind Kind() const override { return RendererKind::Null; }
     MeshHandle CreateMesh(const MeshData& data, std::string* error = nullptr) override;
@@ -35,7 +37,7 @@ public:
 
     // Pretends the window was resized.
     void SetViewportSize(glm::ivec2 size) { viewport_ = glm::max(size, glm::ivec2(1)); }
-    // A copy of the last frame given to Render.
+    // A copy of the last frame given to Render (when kept).
     const RenderFrame& LastFrame() const { return last_; }
     int PresentCount() const { return presented_; }
     int LiveMeshes() const { return static_cast<int>(meshes_.size()); }
@@ -46,6 +48,7 @@ private:
     glm::ivec2 viewport_;
     RenderStats stats_;
     RenderFrame last_;
+    bool keepLastFrame_ = true;
     int presented_ = 0;
     int failedLoads_ = 0;
     std::uint32_t nextMesh_ = kFirstUserId;

@@ -115,7 +115,8 @@ protected:
 std::unique_ptr<Renderer> CreateGlRenderer(Window& window, std::string* error = nullptr);
 
 // The headless backend: no window, no GL. `viewport` is the size it pretends
-// to draw into (what screen scaling and camera helpers see).
+// to draw into (what screen scaling and camera helpers see). It keeps no copy of
+// the frames (a test that reads them makes a NullRenderer itself).
 std::unique_ptr<Renderer> CreateNullRenderer(glm::ivec2 viewport = {1280, 720});
 
 }  // namespace engine::render

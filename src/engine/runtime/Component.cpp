@@ -37,6 +37,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (gameObject_) gameObject_->WatchedChanged();
     if (value) {
         lifecycle::Enable(*this);
     } else {

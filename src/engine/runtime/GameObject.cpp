@@ -13,6 +13,7 @@ namespace engine {
 GameObject::GameObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {}
 
 GameObject::~GameObject() {
+    WatchedChanged();
     // Components go first: their destructors may still look at the object.
     while (!components_.empty()) components_.pop_back();
 }
@@ -29,6 +30,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    WatchedChanged();
     const bool live = scene_ && scene_->isLive();
     // Parents first, each component in order; indices because callbacks may add components.
     for (size_t i = 0; live && i < components_.size(); ++i) {
@@ -81,6 +83,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    WatchedChanged();
     if (activeInHierarchy_ && scene_ && scene_->isLive()) {
         World::CallbackScope callbacks(*this);
         lifecycle::Awaken(*raw);

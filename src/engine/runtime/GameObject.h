@@ -2,6 +2,7 @@
 // Creation, activation, messages and finds all go through here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,6 +112,17 @@ public:
     void DontDestroyOnLoad();
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // ---- watching ----
+    // A service that mirrors part of the hierarchy (the screen layout) marks the objects it read.
+    // Whenever a watched object gains, loses or reorders a child, gains or loses a component,
+    // has one enabled or disabled, changes its active state in the hierarchy, changes parent
+    // or is destroyed, WatchedChanges() rises: the mirror knows when to rebuild without walking
+    // what it mirrors, and its raw pointers stay good while the count stands. Local values are
+    // followed through Transform::worldVersion(), component fields by the mirror itself.
+    void Watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+    static std::uint32_t WatchedChanges() { return watchedChanges_; }
+
 private:
     friend class Scene;
     friend class World;
@@ -136,9 +148,14 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool watched_ = false;
     Scene* scene_;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::uint32_t watchedChanges_ = 0;
+    void WatchedChanged() const {
+        if (watched_) ++watchedChanges_;
+    }
 };
 
 }  // namespace engine

@@ -65,10 +65,18 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    for (auto& o : objects_) {
-        if (o.get() == object) {
-            needsCompact_ = true;
-            return std::move(o);
+    // A tree moves or dies object by object, its objects mostly side by side in the list, in
+    // either order: searching outward from the last one found keeps that linear, not quadratic.
+    const size_t n = objects_.size();
+    const size_t hint = std::min(releaseHint_, n);
+    for (size_t d = 0; d <= std::max(hint, n - hint); ++d) {
+        for (size_t i : {hint + d, hint - d}) {
+            if (i >= n) continue;  // hint - d wraps round past the front
+            if (objects_[i].get() == object) {
+                needsCompact_ = true;
+                releaseHint_ = i;
+                return std::move(objects_[i]);
+            }
         }
     }
     return nullptr;

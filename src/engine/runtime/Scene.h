@@ -45,6 +45,7 @@ private:
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     bool needsCompact_ = false;
+    size_t releaseHint_ = 0;  // where the last object released was: trees leave in runs
 };
 
 }  // namespace engine

@@ -143,6 +143,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
+    owner_.WatchedChanged();
+    if (parent_) parent_->WatchedChanged();
+    if (np) np->WatchedChanged();
     if (parent_) std::erase(parent_->transform().children_, &owner_);
     parent_ = np;
     if (np) np->transform().children_.push_back(&owner_);
@@ -211,6 +214,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
+    parent_->WatchedChanged();
     auto& sib = parent_->transform().children_;
     std::erase(sib, &owner_);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));

@@ -288,6 +288,7 @@ void World::DestroyNow(Component& c) {
     lifecycle::Disable(c);
     if (c.awoken_) c.OnDestroy();
     routines_.StopAll(c);
+    c.gameObject_->WatchedChanged();
     auto& comps = c.gameObject_->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it) {
         if (it->get() == &c) {

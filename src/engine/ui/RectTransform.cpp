@@ -24,14 +24,18 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     transform().setLocalPosition({p.x, p.y, cur.z});
 }
 
+namespace {
+Rect LocalRectOf(const GameObject& go);
+}
+
 Rect RectTransform::rect() const {
-    return ComputeElementTransform(gameObject()).local;
+    return LocalRectOf(gameObject());
 }
 
 Rect RectTransform::parentRect() const {
     Transform* parent = transform().parent();
     if (!parent) return {};
-    return ComputeElementTransform(parent->gameObject()).local;
+    return LocalRectOf(parent->gameObject());
 }
 
 Rect RectTransform::canvasRect() const {
@@ -75,25 +79,47 @@ bool IsLayoutRoot(const GameObject& go) {
     return c && Canvas::Of(go) == c;
 }
 
-}  // namespace
+// Where a child's rectangle lies in its parent's: the anchors' span and the rectangle around
+// the pivot. The rectangle depends on the parent's rectangle alone, not on any placement.
+struct Anchored {
+    Vec2 aMin, aMax, pivot;
+    Rect local;
+};
 
-ElementTransform ChildTransform(const ElementTransform& parent, const GameObject& child) {
+Anchored Anchor(const Rect& parentLocal, const GameObject& child) {
     const RectTransform* rt = child.GetComponent<RectTransform>();
     // Plain objects inside a layout fill their parent.
     const Vec2 anchorMin = rt ? rt->anchorMin : Vec2(0.0f);
     const Vec2 anchorMax = rt ? rt->anchorMax : Vec2(1.0f);
     const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
     const Vec2 sizeDelta = rt ? rt->sizeDelta : Vec2(0.0f);
+    const Vec2 psize = parentLocal.size();
+    Anchored a;
+    a.aMin = parentLocal.min + anchorMin * psize;
+    a.aMax = parentLocal.min + anchorMax * psize;
+    a.pivot = pivot;
+    const Vec2 size = (a.aMax - a.aMin) + sizeDelta;
+    a.local = {-pivot * size, (Vec2(1.0f) - pivot) * size};
+    return a;
+}
 
+// rect() needs only the chain of rectangles: no turns and scales worked out up the tree.
+Rect LocalRectOf(const GameObject& go) {
+    if (IsLayoutRoot(go)) return {Vec2(0.0f), go.GetComponent<Canvas>()->size()};
+    const Transform* parent = go.transform().parent();
+    return Anchor(parent ? LocalRectOf(parent->gameObject()) : Rect{}, go).local;
+}
+
+}  // namespace
+
+ElementTransform ChildTransform(const ElementTransform& parent, const GameObject& child) {
+    const Anchored a = Anchor(parent.local, child);
+    const Vec2 aMin = a.aMin, aMax = a.aMax, pivot = a.pivot;
     const Transform& tr = child.transform();
-    const Vec2 psize = parent.local.size();
-    const Vec2 aMin = parent.local.min + anchorMin * psize;
-    const Vec2 aMax = parent.local.min + anchorMax * psize;
-    const Vec2 size = (aMax - aMin) + sizeDelta;
     const Vec2 pivotPos = aMin + (aMax - aMin) * pivot + Vec2(tr.localPosition());
 
     ElementTransform out;
-    out.local = {-pivot * size, (Vec2(1.0f) - pivot) * size};
+    out.local = a.local;
     const float rot = glm::radians(tr.localEulerAngles().z);
     const Vec2 s = Vec2(tr.localScale());
     const float cs = std::cos(rot), sn = std::sin(rot);

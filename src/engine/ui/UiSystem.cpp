@@ -41,6 +41,12 @@ void UiSystem::OnSceneUnloading(Scene&) {
     pointers_.clear();
     elements_.clear();
     canvases_.clear();
+    nodes_.clear();
+    roots_.clear();
+    buttons_.clear();
+    texts_.clear();
+    clips_.clear();
+    laidOut_ = false;
 }
 
 namespace {
@@ -54,12 +60,44 @@ T* EnabledComponent(const GameObject& go) {
 
 }  // namespace
 
+// The layout is kept from frame to frame. It is made again from scratch only when what it
+// was made from changed shape: a watched object (every object it walked, their children and
+// every canvas) changed children, components, active state or parent, or was destroyed
+// (GameObject::WatchedChanges), a canvas came or went, or a canvas's size, scale, kind or
+// sorting order changed. Otherwise one pass in walk order works out again the placement and
+// groups of each object whose transform, rectangle or group changed, and of everything under
+// it, with the same functions, so the numbers are those a full layout would give; masks, button
+// tints and best-fit texts are redone every time, as they are cheap and their fields are plain.
 void UiSystem::Layout() {
     Canvas::SetScreenSize(viewport_);
+    if (LayoutStands()) {
+        Refresh();
+        return;
+    }
+    Relayout();
+}
+
+bool UiSystem::LayoutStands() const {
+    if (!laidOut_ || GameObject::WatchedChanges() != watchedSeen_) return false;
+    if (Canvas::Enabled() != enabledSeen_) return false;
+    for (const Root& r : roots_) {
+        const Canvas& c = *r.canvas;
+        if (c.sortingOrder != r.sortingOrder || c.isWorldSpace() != r.world || c.size() != r.size ||
+            c.scaleFactor() != r.scale)
+            return false;
+    }
+    return true;
+}
+
+void UiSystem::Relayout() {
+    ++relayouts_;
     canvases_.clear();
-    for (Canvas* c : Canvas::Enabled())
+    enabledSeen_ = Canvas::Enabled();
+    for (Canvas* c : enabledSeen_) {
+        c->gameObject().Watch();  // its activation, removal or new parent relays out
         if (c->gameObject().activeInHierarchy() && Canvas::Of(c->gameObject()) == c)
             canvases_.push_back(c);
+    }
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer
     // (a screen has a handful of canvases).
     for (size_t i = 1; i < canvases_.size(); ++i)
@@ -68,20 +106,65 @@ void UiSystem::Layout() {
             std::swap(canvases_[j - 1], canvases_[j]);
     elements_.clear();
     clips_.clear();
+    nodes_.clear();
+    roots_.clear();
+    buttons_.clear();
+    texts_.clear();
     for (Canvas* c : canvases_) LayoutCanvas(*c);
+    watchedSeen_ = GameObject::WatchedChanges();
+    laidOut_ = true;
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
+    Root r;
+    r.canvas = &canvas;
+    r.size = canvas.size();
+    r.scale = canvas.scaleFactor();
+    r.world = canvas.isWorldSpace();
+    r.sortingOrder = canvas.sortingOrder;
+    roots_.push_back(r);
     ElementTransform root;
-    root.local = {Vec2(0.0f), canvas.size()};
-    LayoutNode(canvas.gameObject(), canvas, canvas.scaleFactor(), root.m, root.local, 1.0f, true,
-               true, -1);
+    root.local = {Vec2(0.0f), r.size};
+    LayoutNode(canvas.gameObject(), canvas, r.scale, root, -1, -1);
 }
 
-void UiSystem::LayoutNode(GameObject& go, Canvas& canvas, float scale, const glm::mat3& m,
-                          const Rect& local, float groupAlpha, bool interactable, bool blocks,
-                          int clip) {
+namespace {
+
+void SeeRect(const RectTransform* rt, Vec2 (&seen)[4]) {
+    if (!rt) return;
+    seen[0] = rt->anchorMin;
+    seen[1] = rt->anchorMax;
+    seen[2] = rt->pivot;
+    seen[3] = rt->sizeDelta;
+}
+
+bool SameRect(const RectTransform* rt, const Vec2 (&seen)[4]) {
+    return !rt || (seen[0] == rt->anchorMin && seen[1] == rt->anchorMax && seen[2] == rt->pivot &&
+                   seen[3] == rt->sizeDelta);
+}
+
+// One object's groups combined onto what came down from its parent, in component order.
+void ApplyGroups(const GameObject& go, float& alpha, bool& interactable, bool& blocks) {
+    static const TypeInfo& kGroup = CanvasGroup::StaticType();
+    for (const auto& c : go.components()) {
+        if (!c || !c->enabled() || !c->type().IsA(kGroup)) continue;
+        const auto& g = static_cast<const CanvasGroup&>(*c);
+        if (g.ignoreParentGroups) {
+            alpha = 1.0f;
+            interactable = blocks = true;
+        }
+        alpha *= glm::clamp(g.alpha, 0.0f, 1.0f);
+        interactable = interactable && g.interactable;
+        blocks = blocks && g.blocksRaycasts;
+    }
+}
+
+}  // namespace
+
+void UiSystem::LayoutNode(GameObject& go, Canvas& canvas, float scale,
+                          const ElementTransform& placed, int parentNode, int clip) {
     if (!go.activeInHierarchy()) return;
+    go.Watch();
     // One pass over the object's components: its groups, its graphic, its
     // masks and its button.
     static const TypeInfo& kGroup = CanvasGroup::StaticType();
@@ -93,18 +176,14 @@ void UiSystem::LayoutNode(GameObject& go, Canvas& canvas, float scale, const glm
     const Mask* mask = nullptr;
     const RectMask* rectMask = nullptr;
     Button* button = nullptr;
+    const CanvasGroup* group = nullptr;
+    int groups = 0;
     for (const auto& c : go.components()) {
         if (!c || !c->enabled()) continue;
         const TypeInfo& type = c->type();
         if (type.IsA(kGroup)) {
-            const auto& g = static_cast<const CanvasGroup&>(*c);
-            if (g.ignoreParentGroups) {
-                groupAlpha = 1.0f;
-                interactable = blocks = true;
-            }
-            groupAlpha *= glm::clamp(g.alpha, 0.0f, 1.0f);
-            interactable = interactable && g.interactable;
-            blocks = blocks && g.blocksRaycasts;
+            group = static_cast<const CanvasGroup*>(c.get());
+            ++groups;
         } else if (type.IsA(kGraphic)) {
             if (!graphic) graphic = static_cast<Graphic*>(c.get());
         } else if (type.IsA(kButton)) {
@@ -116,19 +195,49 @@ void UiSystem::LayoutNode(GameObject& go, Canvas& canvas, float scale, const glm
         }
     }
 
+    const int self = static_cast<int>(nodes_.size());
+    {
+        Node n;
+        n.object = &go;
+        n.rect = parentNode >= 0 ? go.GetComponent<RectTransform>() : nullptr;
+        n.group = groups == 1 ? group : nullptr;
+        n.manyGroups = groups > 1;
+        n.parent = parentNode;
+        n.version = go.transform().worldVersion();
+        SeeRect(n.rect, n.rectSeen);
+        if (n.group) {
+            n.groupAlphaSeen = group->alpha;
+            n.groupFlagsSeen[0] = group->interactable;
+            n.groupFlagsSeen[1] = group->blocksRaycasts;
+            n.groupFlagsSeen[2] = group->ignoreParentGroups;
+        }
+        n.placed = placed;
+        if (parentNode >= 0) {
+            const Node& p = nodes_[static_cast<size_t>(parentNode)];
+            n.alpha = p.alpha;
+            n.interactable = p.interactable;
+            n.blocks = p.blocks;
+        }
+        if (groups > 0) ApplyGroups(go, n.alpha, n.interactable, n.blocks);
+        nodes_.push_back(n);
+    }
+    const Node& node = nodes_.back();
+
     if (Button* b = button) {
+        buttons_.emplace_back(b, self);
         if (Graphic* g = b->graphic()) {
             Color tint{1.0f};
             if (b->transition == ButtonTransition::ColorTint) {
-                const bool on = b->interactable && interactable;
+                const bool on = b->interactable && node.interactable;
                 tint = !on ? b->disabledColor : b->held_ > 0 ? b->pressedColor : b->normalColor;
             }
             g->setTint(tint);
         }
     }
-    if (graphic && graphic->type().IsA(Text::StaticType())) {
+    const bool isText = graphic && graphic->type().IsA(Text::StaticType());
+    if (isText) {
         Text& t = static_cast<Text&>(*graphic);
-        if (t.bestFit) FitText(t, local, 1.0f);
+        if (t.bestFit) FitText(t, placed.local, 1.0f);
     }
 
     const bool opensClip = mask || rectMask;
@@ -138,35 +247,107 @@ void UiSystem::LayoutNode(GameObject& go, Canvas& canvas, float scale, const glm
         e.graphic = graphic;
         e.canvas = &canvas;
         e.scale = scale;
-        e.m = m;
-        e.local = local;
-        e.alpha = groupAlpha;
-        e.interactable = interactable;
-        e.blocksRaycasts = blocks;
+        e.m = placed.m;
+        e.local = placed.local;
+        e.alpha = node.alpha;
+        e.interactable = node.interactable;
+        e.blocksRaycasts = node.blocks;
         e.clip = clip;
         e.drawSelf = graphic && !(mask && !mask->showMaskGraphic);
+        const int index = static_cast<int>(elements_.size());
         if (opensClip) {
-            ElementTransform et{m, local};
-            Rect r = et.Bounds();
+            Rect r = placed.Bounds();
             if (rectMask) {
                 r.min += Vec2(rectMask->padding.x, rectMask->padding.y);
                 r.max -= Vec2(rectMask->padding.z, rectMask->padding.w);
             }
             if (clip >= 0) r = Rect::Intersect(r, clips_[static_cast<size_t>(clip)].rect);
-            clips_.push_back({r, clip});
+            clips_.push_back({r, clip, index, self, mask, rectMask});
             e.pushClip = static_cast<int>(clips_.size()) - 1;
         }
+        nodes_.back().element = index;
+        if (isText) texts_.push_back(index);
         elements_.push_back(e);
     }
     const int childClip = elements_.empty() || !opensClip ? clip : elements_.back().pushClip;
-    const ElementTransform self{m, local};
     for (GameObject* child : go.transform().children()) {
+        child->Watch();  // so its activation shows
         if (!child->activeInHierarchy()) continue;
-        const ElementTransform ct = ChildTransform(self, *child);
-        LayoutNode(*child, canvas, scale, ct.m, ct.local, groupAlpha, interactable, blocks,
-                   childClip);
+        const ElementTransform ct =
+            ChildTransform(nodes_[static_cast<size_t>(self)].placed, *child);
+        LayoutNode(*child, canvas, scale, ct, self, childClip);
     }
     if (opensClip) elements_.back().popClips++;
+}
+
+void UiSystem::Refresh() {
+    for (Node& n : nodes_) {
+        const Node* p = n.parent >= 0 ? &nodes_[static_cast<size_t>(n.parent)] : nullptr;
+        bool changed = n.manyGroups || (p && p->changed);
+        if (!changed && p)
+            changed =
+                n.object->transform().worldVersion() != n.version || !SameRect(n.rect, n.rectSeen);
+        if (!changed && n.group)
+            changed = n.group->alpha != n.groupAlphaSeen ||
+                      n.group->interactable != n.groupFlagsSeen[0] ||
+                      n.group->blocksRaycasts != n.groupFlagsSeen[1] ||
+                      n.group->ignoreParentGroups != n.groupFlagsSeen[2];
+        n.changed = changed;
+        if (!changed) continue;
+        if (p) {
+            n.placed = ChildTransform(p->placed, *n.object);
+            n.version = n.object->transform().worldVersion();
+            SeeRect(n.rect, n.rectSeen);
+            n.alpha = p->alpha;
+            n.interactable = p->interactable;
+            n.blocks = p->blocks;
+        } else {
+            n.alpha = 1.0f;
+            n.interactable = n.blocks = true;
+        }
+        if (n.group || n.manyGroups) ApplyGroups(*n.object, n.alpha, n.interactable, n.blocks);
+        if (n.group) {
+            n.groupAlphaSeen = n.group->alpha;
+            n.groupFlagsSeen[0] = n.group->interactable;
+            n.groupFlagsSeen[1] = n.group->blocksRaycasts;
+            n.groupFlagsSeen[2] = n.group->ignoreParentGroups;
+        }
+        if (n.element >= 0) {
+            Element& e = elements_[static_cast<size_t>(n.element)];
+            e.m = n.placed.m;
+            e.local = n.placed.local;
+            e.alpha = n.alpha;
+            e.interactable = n.interactable;
+            e.blocksRaycasts = n.blocks;
+        }
+    }
+    // Clips open in walk order, so a clip's parent is always worked out before it.
+    for (Clip& c : clips_) {
+        Rect r = nodes_[static_cast<size_t>(c.node)].placed.Bounds();
+        if (c.rectMask) {
+            r.min += Vec2(c.rectMask->padding.x, c.rectMask->padding.y);
+            r.max -= Vec2(c.rectMask->padding.z, c.rectMask->padding.w);
+        }
+        if (c.parent >= 0) r = Rect::Intersect(r, clips_[static_cast<size_t>(c.parent)].rect);
+        c.rect = r;
+        Element& e = elements_[static_cast<size_t>(c.element)];
+        e.drawSelf = e.graphic && !(c.mask && !c.mask->showMaskGraphic);
+    }
+    for (const auto& [b, node] : buttons_) {
+        Graphic* g = b->graphic();
+        if (!g) continue;
+        Color tint{1.0f};
+        if (b->transition == ButtonTransition::ColorTint) {
+            const bool on = b->interactable && nodes_[static_cast<size_t>(node)].interactable;
+            tint = !on ? b->disabledColor : b->held_ > 0 ? b->pressedColor : b->normalColor;
+        }
+        g->setTint(tint);
+    }
+    for (int i : texts_) {
+        Element& e = elements_[static_cast<size_t>(i)];
+        Text& t = static_cast<Text&>(*e.graphic);
+        if (t.bestFit) FitText(t, e.local, 1.0f);
+    }
 }
 
 void UiSystem::FitText(Text& text, const Rect& local, float) {

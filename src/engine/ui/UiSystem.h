@@ -4,10 +4,12 @@
 // frame loop (or a test); the headless API works with or without it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -22,7 +24,10 @@
 
 namespace engine::ui {
 
+class CanvasGroup;
 class Image;
+class Mask;
+class RectMask;
 class Text;
 
 // What a touch position lies over.
@@ -85,14 +90,23 @@ public:
     // Distance a finger must travel before a touch on a scroll strip becomes a drag. [Units: px]
     float dragThreshold = 12.0f;
 
+    // How many times the whole screen layer was laid out from scratch (the other layouts only
+    // refreshed what moved): for tests and benchmarks.
+    int FullLayouts() const { return relayouts_; }
+
 private:
     struct Element;
     struct Pointer;
+    struct Node;
+    // Lays the running canvases out when something the layout read changed (see
+    // UiSystem.cpp), otherwise only refreshes what moved.
     void Layout();
+    bool LayoutStands() const;
+    void Relayout();
+    void Refresh();
     void LayoutCanvas(Canvas& canvas);
-    void LayoutNode(GameObject& go, Canvas& canvas, float scale, const glm::mat3& parentM,
-                    const Rect& parentLocal, float groupAlpha, bool interactable, bool blocks,
-                    int clip);
+    void LayoutNode(GameObject& go, Canvas& canvas, float scale, const ElementTransform& placed,
+                    int parentNode, int clip);
     void EmitScreen(render::ScreenLayer& layer);
     void FitText(Text& text, const Rect& local, float scale);
     UiHit RaycastCached(Vec2 pixel) const;
@@ -109,6 +123,10 @@ private:
     struct Clip {
         Rect rect;  // canvas units
         int parent = -1;
+        int element = -1;  // the element that opens it
+        int node = -1;
+        const Mask* mask = nullptr;
+        const RectMask* rectMask = nullptr;
     };
     struct Element {
         GameObject* object = nullptr;
@@ -125,9 +143,43 @@ private:
         int popClips = 0;      // clips closed after this node
         bool drawSelf = true;  // false for a Mask with showMaskGraphic off
     };
+    // Every object the last full layout walked, parents before children, with what its
+    // placement and groups were worked out from.
+    struct Node {
+        GameObject* object = nullptr;
+        const RectTransform* rect = nullptr;  // the one its placement reads; null: fills its parent
+        const CanvasGroup* group = nullptr;   // its one enabled group, if it has exactly one
+        bool manyGroups = false;              // more than one: worked out again every time
+        int parent = -1;                      // index into nodes_; -1: a canvas's root
+        int element = -1;                     // index into elements_
+        std::uint32_t version = 0;            // its transform's worldVersion() when placed
+        Vec2 rectSeen[4]{};                   // anchorMin, anchorMax, pivot, sizeDelta
+        float groupAlphaSeen = 1.0f;
+        bool groupFlagsSeen[3]{};  // interactable, blocksRaycasts, ignoreParentGroups
+        ElementTransform placed;
+        float alpha = 1.0f;  // groups combined down to and with its own
+        bool interactable = true;
+        bool blocks = true;
+        bool changed = false;  // worked out again in this refresh
+    };
+    struct Root {
+        Canvas* canvas = nullptr;
+        Vec2 size{0.0f};
+        float scale = 1.0f;
+        bool world = false;
+        int sortingOrder = 0;
+    };
     std::vector<Canvas*> canvases_;
     std::vector<Element> elements_;
     std::vector<Clip> clips_;
+    std::vector<Node> nodes_;
+    std::vector<Root> roots_;
+    std::vector<Canvas*> enabledSeen_;              // Canvas::Enabled() at the last full layout
+    std::vector<std::pair<Button*, int>> buttons_;  // tinted at every layout, with their node
+    std::vector<int> texts_;                        // elements that are texts (best fit)
+    std::uint32_t watchedSeen_ = 0;                 // GameObject::WatchedChanges() then
+    bool laidOut_ = false;
+    int relayouts_ = 0;
     std::vector<int> openClips_;
     std::vector<char> consumed_;  // world canvases: backgrounds already used by a bar
 

@@ -70,6 +70,11 @@ private:
         std::string texture;
         std::uint64_t textureView = 0;  // which view's picture table the handle is from
         render::TextureHandle textureHandle{};
+        // The world matrix as the renderer takes it, and the transform's worldVersion() then:
+        // scenery that never moves is not converted again every frame.
+        bool worldKnown = false;
+        std::uint32_t worldVersion = 0;
+        glm::mat4 world{1.0f};
     };
     ViewCache viewCache_;
 };

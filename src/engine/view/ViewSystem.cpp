@@ -203,7 +203,13 @@ void ViewSystem::CollectMeshes(render::RenderFrame& frame) {
             texture = cache.textureHandle;
         }
         render::MeshDraw& d = frame.meshes.emplace_back();
-        d.world = ToRender(mr.transform().localToWorldMatrix());
+        const Transform& tr = mr.transform();
+        if (!cache.worldKnown || cache.worldVersion != tr.worldVersion()) {
+            cache.world = ToRender(tr.localToWorldMatrix());  // reading it leaves it clean:
+            cache.worldVersion = tr.worldVersion();           // any later move raises the version
+            cache.worldKnown = true;
+        }
+        d.world = cache.world;
         d.material = ToRenderMaterial(mr.material, texture);
         d.layer = static_cast<std::uint8_t>(mr.gameObject().layer());
         d.castShadows = mr.castShadows && !d.material.transparent;

@@ -102,8 +102,12 @@ struct Frame {
     bool array = false;
     size_t index = 0;
     std::string key;
-    std::unordered_set<std::string> keys;
+    // An object's keys so far: a short list searched in order; past kManyKeys also a set, so a
+    // file with an enormous object is not slow to refuse or to read.
+    std::vector<std::string> keys;
+    std::unordered_set<std::string> many;
 };
+constexpr size_t kManyKeys = 32;
 
 std::string PathOf(const std::vector<Frame>& frames, size_t upTo) {
     std::string path;
@@ -114,49 +118,118 @@ std::string PathOf(const std::vector<Frame>& frames, size_t upTo) {
     return path;
 }
 
+// Builds the document as nlohmann's own reader does, checking on the way: nesting deeper than
+// kMaxJsonDepth (reported at once; the rest of the text is then only read for syntax errors,
+// nothing more is built) and duplicate keys (reported once the whole text has parsed). Frames
+// are kept from one object to the next, so checking costs next to no allocations.
+class StrictReader {
+public:
+    StrictReader(Json& doc, const std::string& display, LoadResult& out)
+        : dom_(doc, /*allow_exceptions=*/true), display_(display), out_(out) {}
+
+    bool null() { return !Value() || dom_.null(); }
+    bool boolean(bool v) { return !Value() || dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return !Value() || dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return !Value() || dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return !Value() || dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return !Value() || dom_.string(v); }
+    bool binary(Json::binary_t& v) { return !Value() || dom_.binary(v); }
+    bool start_object(std::size_t n) { return !Open(false) || dom_.start_object(n); }
+    bool start_array(std::size_t n) { return !Open(true) || dom_.start_array(n); }
+    bool end_object() { return !Close() || dom_.end_object(); }
+    bool end_array() { return !Close() || dom_.end_array(); }
+    bool key(Json::string_t& k) {
+        if (TooDeep(open_)) return true;
+        Frame& f = frames_[open_ - 1];
+        f.key = k;
+        bool seen = false;
+        if (!f.many.empty()) {
+            seen = !f.many.insert(k).second;
+        } else {
+            seen = std::find(f.keys.begin(), f.keys.end(), k) != f.keys.end();
+            if (!seen) {
+                f.keys.push_back(k);
+                if (f.keys.size() > kManyKeys) f.many.insert(f.keys.begin(), f.keys.end());
+            }
+        }
+        if (seen) {
+            dups_.Add(display_, PointerAppend(PathOf(frames_, open_ - 1), Printable(f.key)),
+                      "duplicate key '" + Printable(f.key) + "'");
+        }
+        return dom_.key(k);
+    }
+    // Throws `ex` as Json::parse does, as its own type (a parse_error carries the byte).
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& last, const Exception& ex) {
+        return dom_.parse_error(position, last, ex);
+    }
+
+    bool tooDeep() const { return tooDeep_; }
+    const LoadResult& duplicates() const { return dups_; }
+
+private:
+    // Everything that walks a document afterwards may recurse; a file nested deeper than any
+    // real scene is refused here, before it can exhaust a stack. `depth`: the containers open
+    // around the event (a container's start and end count those outside it).
+    bool TooDeep(size_t depth) {
+        if (depth > static_cast<size_t>(kMaxJsonDepth) && !tooDeep_) {
+            tooDeep_ = true;
+            constexpr size_t kShownSteps = 8;  // the start of the path says where; the rest is noise
+            std::string where = PathOf(frames_, std::min(open_, kShownSteps));
+            if (open_ > kShownSteps) where += "/...";
+            out_.Add(display_, where,
+                     "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        }
+        return tooDeep_;
+    }
+    // Each returns whether the event goes on to the document.
+    bool Value() {
+        if (TooDeep(open_)) return false;
+        FinishChild();
+        return true;
+    }
+    bool Open(bool array) {
+        if (TooDeep(open_)) {
+            ++open_;  // still counted, so its end matches
+            return false;
+        }
+        if (frames_.size() == open_) frames_.emplace_back();
+        Frame& f = frames_[open_++];
+        f.array = array;
+        f.index = 0;
+        f.key.clear();
+        f.keys.clear();
+        f.many.clear();
+        return true;
+    }
+    bool Close() {
+        --open_;
+        if (TooDeep(open_)) return false;
+        FinishChild();
+        return true;
+    }
+    void FinishChild() {
+        if (open_ > 0 && frames_[open_ - 1].array) ++frames_[open_ - 1].index;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    const std::string& display_;
+    LoadResult& out_;
+    LoadResult dups_;
+    std::vector<Frame> frames_;  // frames_[0, open_) are the containers open now
+    size_t open_ = 0;
+    bool tooDeep_ = false;
+};
+
 }  // namespace
 
 bool ParseJsonText(std::string_view text, const std::string& display, Json& doc, LoadResult& out) {
-    std::vector<Frame> frames;
-    LoadResult dups;
-    auto finishChild = [&frames] {
-        if (!frames.empty() && frames.back().array) ++frames.back().index;
-    };
-    bool tooDeep = false;
-    Json::parser_callback_t cb = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        // Everything that walks a document afterwards may recurse; a file nested deeper
-        // than any real scene is refused here, before it can exhaust a stack.
-        if (depth > kMaxJsonDepth && !tooDeep) {
-            tooDeep = true;
-            constexpr size_t kShownSteps = 8;  // the start of the path says where; the rest is noise
-            std::string where = PathOf(frames, std::min(frames.size(), kShownSteps));
-            if (frames.size() > kShownSteps) where += "/...";
-            out.Add(display, where, "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        }
-        if (tooDeep) return false;
-        switch (event) {
-            case Json::parse_event_t::object_start: frames.push_back(Frame{}); break;
-            case Json::parse_event_t::array_start: frames.push_back(Frame{true, 0, {}, {}}); break;
-            case Json::parse_event_t::key: {
-                Frame& f = frames.back();
-                f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second) {
-                    dups.Add(display, PointerAppend(PathOf(frames, frames.size() - 1), Printable(f.key)),
-                             "duplicate key '" + Printable(f.key) + "'");
-                }
-                break;
-            }
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                frames.pop_back();
-                finishChild();
-                break;
-            case Json::parse_event_t::value: finishChild(); break;
-        }
-        return true;
-    };
+    StrictReader reader(doc, display, out);
     try {
-        doc = Json::parse(text.begin(), text.end(), cb, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+        Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::detail::input_format_t::json,
+                        /*strict=*/true, /*ignore_comments=*/false);
     } catch (const Json::parse_error& e) {
         out.Add(display, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), SyntaxMessage(e.what()));
         return false;
@@ -164,9 +237,12 @@ bool ParseJsonText(std::string_view text, const std::string& display, Json& doc,
         out.Add(display, "", SyntaxMessage(e.what()));
         return false;
     }
-    if (tooDeep) return false;
-    if (!dups.ok()) {
-        out.Append(dups);
+    if (reader.tooDeep()) {
+        doc = nullptr;
+        return false;
+    }
+    if (!reader.duplicates().ok()) {
+        out.Append(reader.duplicates());
         return false;
     }
     return true;
