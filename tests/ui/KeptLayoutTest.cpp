@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"DisablePicture", true}, Case{"AddGroup", true},
                       Case{"SortCanvasBelow", true}, Case{"ResizeWindow", true},
                       Case{"HideCanvasFromAbove", true}, Case{"CanvasTurnsWorld", true}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace engine::ui::test
