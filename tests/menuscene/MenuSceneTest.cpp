@@ -4,8 +4,12 @@
 // by pressing buttons (welcome gift, daily bonus, shop, a mission start).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +17,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Application.h"
@@ -472,13 +478,31 @@ TEST_F(MenuSceneTest, PlayThroughTheStripAndTheGunPageStartsTheFirstMission) {
     EXPECT_EQ(SV::iHealth(), lives - 1);
 }
 
-// The first mission the table has no layout for yet: its gun page's Play takes no life, loads
-// nothing and shows the notice, and the player stays on the gun page.
+// A mission the table has no layout for: its gun page's Play takes no life, loads nothing and
+// shows the notice, and the player stays on the gun page. Every shipped mission has its layout,
+// so a copy of the content takes mission 17's away.
 TEST_F(MenuSceneTest, PlayOnAMissionThatIsNotReadySaysSoAndStaysOnTheGunPage) {
-    int mission = 0;
-    for (int m = 1; m <= SV::i_TotalLevels && !mission; ++m)
-        if (!MissionTable::IsPlayable(m)) mission = m;
-    if (!mission) GTEST_SKIP() << "every mission of the table has its layout";
+    namespace fs = std::filesystem;
+    const fs::path shipped = engine::ContentDir();
+    const fs::path copy =
+        fs::temp_directory_path() / ("hc-not-ready-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(shipped, copy, fs::copy_options::recursive);
+    const fs::path table = copy / MissionTable::kFile;
+    nlohmann::json rows = nlohmann::json::parse(std::ifstream(table));
+    const int mission = 17;
+    rows["missions"][mission - 1].erase("layout");
+    std::ofstream(table, std::ios::trunc) << rows.dump(1);
+    engine::SetContentDir(copy);
+    struct Restore {
+        fs::path shipped, copy;
+        ~Restore() {
+            engine::SetContentDir(shipped);
+            std::error_code ec;
+            fs::remove_all(copy, ec);
+        }
+    } restore{shipped, copy};
+    ASSERT_FALSE(MissionTable::IsPlayable(mission));
     SkipGreetings();
     SV::iUnlockedLevel(mission);
     LoadMenu();
