@@ -147,7 +147,8 @@ void SceneLoadSystem::Advance(SceneLoadOperation& op) {
     im.builder.reset();  // before the document it reads
     im.session.reset();
     if (freeing_.valid()) freeing_.wait();
-    freeing_ = std::async(std::launch::async, [files = std::move(im.files)]() mutable { files = SceneFiles{}; });
+    freeing_ = std::async(std::launch::async,
+                          [files = std::move(im.files)]() mutable { files = SceneFiles{}; });
     im.files = SceneFiles{};
     im.state = State::Activating;
     im.progress = 0.95f;

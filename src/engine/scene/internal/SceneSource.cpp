@@ -45,7 +45,6 @@ void CollectTemplateNames(const Json& j, std::set<std::string>& out) {
     }
 }
 
-
 ParsedFile ParseTemplate(const std::filesystem::path& contentDir, const std::string& name) {
     const std::filesystem::path file = TemplateFile(contentDir, name);
     ParsedFile parsed;
@@ -59,17 +58,20 @@ std::set<std::string> GuessTemplateNames(std::string_view text) {
     std::set<std::string> out;
     const auto nameAt = [&](size_t from, bool stopAtSlash) {
         size_t end = from;
-        while (end < text.size() && text[end] != '"' && text[end] != '\\' && !(stopAtSlash && text[end] == '/'))
+        while (end < text.size() && text[end] != '"' && text[end] != '\\' &&
+               !(stopAtSlash && text[end] == '/'))
             ++end;
-        if (end < text.size() && text[end] != '\\' && end > from) out.emplace(text.substr(from, end - from));
+        if (end < text.size() && text[end] != '\\' && end > from)
+            out.emplace(text.substr(from, end - from));
     };
     for (size_t at = text.find("\"@"); at != std::string_view::npos; at = text.find("\"@", at + 2))
         nameAt(at + 2, true);
     constexpr std::string_view kKey = "\"template\"";
-    for (size_t at = text.find(kKey); at != std::string_view::npos; at = text.find(kKey, at + kKey.size())) {
+    for (size_t at = text.find(kKey); at != std::string_view::npos;
+         at = text.find(kKey, at + kKey.size())) {
         size_t i = at + kKey.size();
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
-                                   text[i] == ':'))
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                                   text[i] == '\r' || text[i] == ':'))
             ++i;
         if (i < text.size() && text[i] == '"') nameAt(i + 1, false);
     }
@@ -214,7 +216,8 @@ SceneFiles ReadSceneFiles(const SceneRequest& request, std::set<std::string> alr
         if (alreadyLoaded.contains(name) || files.templates.contains(name)) continue;
         if (!BuildList::IsPlainName(name)) continue;  // the builder reports it where it is used
         auto it = parsed.find(name);
-        ParsedFile file = it != parsed.end() ? std::move(it->second) : ParseTemplate(request.contentDir, name);
+        ParsedFile file =
+            it != parsed.end() ? std::move(it->second) : ParseTemplate(request.contentDir, name);
         if (file.ok) CollectTemplateNames(file.doc, wanted);
         files.templates.emplace(std::move(name), std::move(file));
     }
