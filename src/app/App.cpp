@@ -10,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsCommand.h"
 #include "engine/runtime/Application.h"
@@ -195,6 +196,9 @@ int Run(const Options& o) {
                   << "\" cannot be played yet: the mission table names no layout for it\n";
         return 1;
     }
+    // Bullet's world allocates its pools when first made, which would otherwise fall in the
+    // first mission's load; made now, nothing of it is installed or stepped until a collider wakes.
+    (void)engine::PhysicsSystem::Get();
     // Headless runs and scripted frames of fixed length repeat exactly: a background load takes
     // the same frames every run (a fixed number of objects per frame, files waited for) instead
     // of a slice of time, so a screenshot shows the same moment every time it is taken.

@@ -144,8 +144,11 @@ void SceneLoadSystem::Advance(SceneLoadOperation& op) {
     im.builder->ResolveReferences();
     if (!im.session->result().ok()) return Fail(op, im.session->result());
     im.session->Commit();
-    im.builder.reset();
+    im.builder.reset();  // before the document it reads
     im.session.reset();
+    if (freeing_.valid()) freeing_.wait();
+    freeing_ = std::async(std::launch::async,
+                          [files = std::move(im.files)]() mutable { files = SceneFiles{}; });
     im.files = SceneFiles{};
     im.state = State::Activating;
     im.progress = 0.95f;

@@ -86,6 +86,9 @@ private:
     void ForgetDropped();
     bool handingOver_ = false;          // a ReplaceActiveScene of ours is running
     std::unique_ptr<Scene> deferred_;   // asked for while it ran
+    // The parsed files of the last finished load, freed on a worker: a large scene's document
+    // takes milliseconds to free, which the frame that hands the scene over need not wait for.
+    std::future<void> freeing_;
 };
 
 }  // namespace scene_detail
