@@ -27,7 +27,7 @@ import zlib
 
 from pieces import DARK_WOOD, WINDOW, box, cylinder, empty, r3, shade, shape
 from scenekit import Obj
-from slum_city import KeepClear, Rng
+from slum_city import Rng, SightClear
 
 SCENE = "ArabicCity"
 SEED = 0x0A7AB17E
@@ -48,27 +48,6 @@ SQUARE_CLEAR = 14.0
 GATE_HOUSE_FRONT, GATE_HOUSE_TOP = -14.0, 5.0
 PERCH_X, PERCH_FRONT, PERCH_TOP = -1.5, -14.3, 8.12
 EDGE = 40.0                                   # how far the city's houses reach either side
-
-
-def _segment_distance(x, z, a, b):
-    (ax, az), (bx, bz) = a, b
-    dx, dz = bx - ax, bz - az
-    t = 0.0 if dx == dz == 0 else max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
-    return math.hypot(x - (ax + t * dx), z - (az + t * dz))
-
-
-class Clear(KeepClear):
-    """Where props may stand: away from the layouts' spots, and off the stealth runs' sight lines,
-    where a pot or a palm would hide the marker the player must tap."""
-
-    def __init__(self, spots, sights=()):
-        super().__init__(spots)
-        self.sights = list(sights)
-
-    def clear(self, x, z, r):
-        if not super().clear(x, z, r):
-            return False
-        return all(_segment_distance(x, z, a, b) >= r + 0.3 for a, b in self.sights)
 
 
 def own(name):
@@ -448,7 +427,7 @@ def street(keep):
 
 def city(spots, sights=()):
     rng = Rng(SEED)
-    keep = Clear(spots, sights)
+    keep = SightClear(spots, sights)
     c = Obj("Old City")
     # The surface takes every static collider: street, lanes, square, houses, stalls and the
     # enabled layout's covers, so soldiers and bosses path round all of them.

@@ -48,7 +48,7 @@ import zlib
 
 from pieces import box, cylinder, empty, r3, rgba, shade, shape, v3
 from scenekit import Obj
-from slum_city import KeepClear, Rng
+from slum_city import KeepClear, Rng, segment_distance
 
 SCENE = "DockTheme_Baking"
 SEED = 0x0D0C4B1E
@@ -124,14 +124,6 @@ def own(name):
     return Rng((zlib.crc32(name.encode()) ^ SEED) | 1)
 
 
-def _segment_distance(x, z, a, b):
-    ax, az = a
-    bx, bz = b
-    dx, dz = bx - ax, bz - az
-    t = 0.0 if dx == dz == 0 else max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
-    return math.hypot(x - (ax + t * dx), z - (az + t * dz))
-
-
 def _crosses(a, b, x, z, hx, hz):
     """Whether the segment a-b passes through the rectangle of half sizes hx, hz round (x, z)."""
     t0, t1 = 0.0, 1.0
@@ -158,9 +150,9 @@ class Clear:
     def ok(self, x, z, r):
         if not self.keep.clear(x, z, r):
             return False
-        if any(_segment_distance(x, z, a, b) < r + 0.6 for a, b in GUARD_ROUTES):
+        if any(segment_distance(x, z, a, b) < r + 0.6 for a, b in GUARD_ROUTES):
             return False
-        if any(_segment_distance(x, z, a, b) < r + 0.3 for a, b in self.sights):
+        if any(segment_distance(x, z, a, b) < r + 0.3 for a, b in self.sights):
             return False
         if math.hypot(x - APRON_MIDDLE[0], z - APRON_MIDDLE[1]) < APRON_CLEAR + r:
             return False

@@ -58,6 +58,28 @@ class KeepClear:
         return all(math.hypot(sx - x, sz - z) >= r for sx, _, sz in self.spots)
 
 
+def segment_distance(x, z, a, b):
+    """How far (x, z) lies from the segment a-b on the ground."""
+    (ax, az), (bx, bz) = a, b
+    dx, dz = bx - ax, bz - az
+    t = 0.0 if dx == dz == 0 else max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
+    return math.hypot(x - (ax + t * dx), z - (az + t * dz))
+
+
+class SightClear(KeepClear):
+    """The spots, and the stealth runs' sight lines too: a prop on one would hide the marker the
+    player must tap."""
+
+    def __init__(self, spots, sights=()):
+        super().__init__(spots)
+        self.sights = list(sights)
+
+    def clear(self, x, z, r):
+        if not super().clear(x, z, r):
+            return False
+        return all(segment_distance(x, z, a, b) >= r + 0.3 for a, b in self.sights)
+
+
 def house(rng, index, side, z0, width):
     depth = rng.range(6.0, 8.5)
     height = rng.range(3.0, 7.2)

@@ -22,7 +22,7 @@ import math
 from pieces import (CONCRETE, DARK_WOOD, EARTH, OCHRE, PLASTER, RUST, SAND, TEAL, TERRACOTTA, TIN, WINDOW, WOOD,
                     box, cylinder, empty, r3, shade, shape)
 from scenekit import Instance, Obj
-from slum_city import KeepClear, Rng
+from slum_city import KeepClear, Rng, segment_distance
 
 SCENE = "SlumCityWarehouse_baking"
 SEED = 0x6A2E4015
@@ -47,14 +47,6 @@ CONTAINERS = [shade(RUST, 1.1), shade(TEAL, 0.9), shade(TIN, 0.95), shade(TERRAC
 PAVING = shade(CONCRETE, 1.02)
 
 
-def _segment_distance(x, z, a, b):
-    ax, az = a
-    bx, bz = b
-    dx, dz = bx - ax, bz - az
-    t = 0.0 if dx == dz == 0 else max(0.0, min(1.0, ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz)))
-    return math.hypot(x - (ax + t * dx), z - (az + t * dz))
-
-
 class Clear:
     """Where props may stand: away from the layouts' spots, the guard routes, the hiding spots'
     crouching places and the yard's open middle."""
@@ -66,10 +58,10 @@ class Clear:
     def ok(self, x, z, r):
         if not self.keep.clear(x, z, r):
             return False
-        if any(_segment_distance(x, z, a, b) < r + 0.6 for a, b in GUARD_ROUTES):
+        if any(segment_distance(x, z, a, b) < r + 0.6 for a, b in GUARD_ROUTES):
             return False
         # A stack on a stealth run's sight line would hide the marker the player must tap.
-        if any(_segment_distance(x, z, a, b) < r + 0.3 for a, b in self.sights):
+        if any(segment_distance(x, z, a, b) < r + 0.3 for a, b in self.sights):
             return False
         return all(math.hypot(x - hx, z - hz) >= r + 0.4 for hx, hz in HIDING_SPOTS)
 
