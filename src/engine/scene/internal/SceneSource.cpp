@@ -83,18 +83,22 @@ std::set<std::string> GuessTemplateNames(std::string_view text) {
 class TemplateReader {
 public:
     TemplateReader(const std::filesystem::path& contentDir, const std::set<std::string>& skip)
-        : contentDir_(contentDir), skip_(skip) {
-        for (size_t i = 0; i < kReadThreads; ++i) threads_.emplace_back([this] { Work(); });
-    }
+        : contentDir_(contentDir), skip_(skip) {}
     ~TemplateReader() { (void)Finish(); }
     TemplateReader(const TemplateReader&) = delete;
     TemplateReader& operator=(const TemplateReader&) = delete;
 
+    // The helpers start with the first file to read: a scene that names no new template (the
+    // start-up and loading pages, a scene whose templates are loaded already) starts none.
     void Add(const std::set<std::string>& names) {
+        bool start = false;
         {
             std::lock_guard lock(mutex_);
             for (const std::string& n : names) Queue(n);
+            start = threads_.empty() && !queue_.empty();
         }
+        if (start)
+            for (size_t i = 0; i < kReadThreads; ++i) threads_.emplace_back([this] { Work(); });
         wake_.notify_all();
     }
 
